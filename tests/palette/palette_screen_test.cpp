@@ -1,0 +1,206 @@
+// The palette graphics facility on the headless backend.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "palette_test_support.h"
+
+namespace morvane::palette::testing {
+namespace {
+
+struct Entry {
+  int index;
+  int r, g, b;
+};
+
+TEST(VgaPalette, HasTheStandardDefaultColours) {
+  const Entry entries[] = {
+      {0, 0, 0, 0},        {1, 0, 0, 168},     {2, 0, 168, 0},     {4, 168, 0, 0},
+      {6, 168, 84, 0},     {8, 84, 84, 84},    {14, 252, 252, 84}, {15, 252, 252, 252},
+      {16, 0, 0, 0},       {23, 96, 96, 96},   {31, 252, 252, 252}, {32, 0, 0, 252},
+      {36, 252, 0, 252},   {45, 188, 252, 0},  {56, 124, 124, 252}, {104, 0, 0, 112},
+      {247, 44, 48, 64},   {248, 0, 0, 0},     {255, 0, 0, 0},
+  };
+  for (const Entry& e : entries) {
+    const Rgb& c = kVgaPalette[e.index];
+    EXPECT_EQ((Rgb{static_cast<std::uint8_t>(e.r), static_cast<std::uint8_t>(e.g),
+                   static_cast<std::uint8_t>(e.b)}),
+              c)
+        << "entry " << e.index << " is (" << int{c.r} << ", " << int{c.g} << ", " << int{c.b}
+        << ")";
+  }
+}
+
+TEST(VgaPalette, LowestIndexMapsEveryEntryToTheFirstOfItsColour) {
+  EXPECT_EQ(0, kLowestIndex[255]);
+  EXPECT_EQ(0, kLowestIndex[16]);
+  EXPECT_EQ(15, kLowestIndex[31]);
+  for (int i : {0, 1, 2, 4, 14, 15}) EXPECT_EQ(i, kLowestIndex[i]);
+  for (int i = 0; i < kPaletteSize; ++i) {
+    const int low = kLowestIndex[i];
+    EXPECT_EQ(kVgaPalette[low], kVgaPalette[i]);
+    for (int j = 0; j < low; ++j) EXPECT_NE(kVgaPalette[j], kVgaPalette[i]) << i << " vs " << j;
+  }
+}
+
+TEST(DetectMode, TakesTheWidestThenTallestDrawingArea) {
+  struct Case {
+    ScreenMetrics metrics;
+    std::int16_t mode;
+    int width, height;
+  };
+  const Case cases[] = {
+      // usable area spans the screen: the maximised window is wider
+      {{1280, 1024, 1280, 1024, 4, 4, 20}, kModeMaximised, 1280, 1024},
+      {{1920, 1080, 1920, 1040, 4, 4, 20}, kModeMaximised, 1920, 1040},
+      // a side panel narrows the usable area below the framed window's client area
+      {{1280, 1024, 1200, 1024, 4, 4, 20}, kModeFramed, 1272, 996},
+      // no frame: equally wide, the framed window is taller
+      {{800, 600, 800, 500, 0, 0, 20}, kModeFramed, 800, 580},
+  };
+  for (const Case& c : cases) {
+    const Mode m = detectMode(c.metrics);
+    EXPECT_EQ(c.mode, m.number);
+    EXPECT_EQ(c.width, m.width);
+    EXPECT_EQ(c.height, m.height);
+  }
+}
+
+// Pixel `i` (row by row) of what the window shows now; CLR_INVALID when it shows nothing.
+plat::COLORREF shownPixel(plat::HWND window, std::size_t i) {
+  const std::vector<plat::COLORREF> shown = plat::headless::windowPixels(window);
+  return i < shown.size() ? shown[i] : plat::CLR_INVALID;
+}
+
+TEST_F(OpenScreenTest, OpensTheFullScreenAreaBlack) {
+  EXPECT_EQ(kPalette256, driver);
+  EXPECT_EQ(kModeMaximised, mode);
+  ASSERT_EQ(kWidth, screen.width());
+  ASSERT_EQ(kHeight, screen.height());
+  EXPECT_TRUE(plat::IsWindow(screen.window()));
+  for (int y = 0; y < kHeight; y += 7) {
+    for (int x = 0; x < kWidth; x += 5) EXPECT_EQ(0, screen.readPixel(x, y));
+  }
+}
+
+TEST_F(OpenScreenTest, ReadsBackTheLowestIndexOfTheColourWritten) {
+  const std::pair<std::int16_t, std::int16_t> cases[] = {
+      {0, 0}, {1, 1}, {2, 2}, {4, 4}, {14, 14}, {15, 15}, {31, 15}, {16, 0}, {255, 0}, {200, 200}};
+  std::int16_t x = 10;
+  for (const auto& [written, read] : cases) {
+    screen.writePixel(x, 20, written);
+    EXPECT_EQ(read, screen.readPixel(x, 20)) << "written " << written;
+    ++x;
+  }
+}
+
+TEST_F(OpenScreenTest, IgnoresPixelsOutsideTheArea) {
+  const std::pair<std::int16_t, std::int16_t> outside[] = {
+      {-1, 0}, {0, -1}, {kWidth, 0}, {0, kHeight}, {-32768, 32767}};
+  for (const auto& [x, y] : outside) {
+    screen.writePixel(x, y, 2);
+    EXPECT_EQ(0, screen.readPixel(x, y));
+  }
+  for (int x = 0; x < kWidth; ++x) EXPECT_EQ(0, screen.readPixel(x, 0));
+  for (int y = 0; y < kHeight; ++y) EXPECT_EQ(0, screen.readPixel(0, y));
+}
+
+TEST(PaletteScreenDeath, ColourOutsideThePaletteIsARangeError) {
+  PaletteScreen screen;
+  EXPECT_EXIT(screen.writePixel(1, 1, 256), ::testing::ExitedWithCode(201), "Runtime error 201");
+  EXPECT_EXIT(screen.writePixel(1, 1, -1), ::testing::ExitedWithCode(201), "Runtime error 201");
+}
+
+TEST_F(OpenScreenTest, BarFillsBothCornersInclusiveInBlack) {
+  paint(screen, 0, 0, 40, 40, 2);
+  screen.bar(30, 25, 10, 20);  // corners in any order
+  for (int y = 0; y <= 40; ++y) {
+    for (int x = 0; x <= 40; ++x) {
+      const bool in = x >= 10 && x <= 30 && y >= 20 && y <= 25;
+      EXPECT_EQ(in ? 0 : 2, screen.readPixel(x, y)) << x << ", " << y;
+    }
+  }
+}
+
+TEST_F(OpenScreenTest, BarIsClippedToTheArea) {
+  screen.bar(-10, -10, 32767, 32767);
+  paint(screen, 5, 5, 5, 5, 4);
+  screen.bar(kWidth - 1, kHeight - 1, kWidth + 5, kHeight + 5);
+  EXPECT_EQ(4, screen.readPixel(5, 5));
+  EXPECT_EQ(0, screen.readPixel(kWidth - 1, kHeight - 1));
+}
+
+TEST_F(OpenScreenTest, TextPaintsOnlyGlyphPixelsInWhite) {
+  paint(screen, 0, 0, 60, 20, 1);
+  screen.textAt(3, 5, "Hi7:");
+  EXPECT_TRUE(showsText(screen, 3, 5, "Hi7:", 1));
+  EXPECT_EQ(1, screen.readPixel(3 + 32, 5));  // nothing past the last cell
+}
+
+TEST_F(OpenScreenTest, TextAtANegativePositionDrawsNothing) {
+  screen.textAt(-1, 10, "####");
+  screen.textAt(10, -1, "####");
+  screen.textAt(-8, -8, "####");
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 50; ++x) EXPECT_EQ(0, screen.readPixel(x, y));
+  }
+}
+
+TEST_F(OpenScreenTest, TextIsClippedAtTheRightAndBottomEdges) {
+  screen.textAt(kWidth - 4, kHeight - 4, "##########");
+  screen.textAt(32000, 32000, "#");
+  const plat::fonts::BitmapFont& font = plat::fonts::vga8();
+  for (int row = 0; row < 4; ++row) {
+    for (int col = 0; col < 4; ++col) {
+      EXPECT_EQ(font.pixel('#', col, row) ? 15 : 0,
+                screen.readPixel(kWidth - 4 + col, kHeight - 4 + row));
+    }
+  }
+}
+
+// What the window shows, as palette-entry colours, equals the facility's copy.
+TEST_F(OpenScreenTest, WindowShowsTheCopyPromptly) {
+  paint(screen, 1, 1, 50, 50, 2);
+  screen.writePixel(300, 200, 14);
+  screen.bar(10, 10, 20, 20);
+  screen.textAt(100, 150, "size   :200");
+  auto matches = [&] {
+    const std::vector<plat::COLORREF> shown = plat::headless::windowPixels(screen.window());
+    if (shown.size() != static_cast<std::size_t>(kWidth) * kHeight) return false;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        if (shown[y * kWidth + x] != colourOf(screen.readPixel(x, y))) return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(eventually(matches));
+  EXPECT_EQ(colourOf(2), plat::headless::windowPixels(screen.window())[kWidth + 1]);
+}
+
+TEST_F(OpenScreenTest, RestoredWindowShowsThePictureAgain) {
+  paint(screen, 100, 100, 110, 110, 4);
+  const std::size_t probe = 105 * kWidth + 105;
+  ASSERT_TRUE(eventually([&] { return shownPixel(screen.window(), probe) == colourOf(4); }));
+  plat::headless::minimize(screen.window());
+  screen.writePixel(300, 200, 14);  // drawn while minimised, in another tile
+  EXPECT_TRUE(eventually([&] { return plat::IsIconic(screen.window()); }));
+  plat::headless::restore(screen.window());
+  EXPECT_TRUE(eventually(
+      [&] { return shownPixel(screen.window(), probe) == colourOf(4) &&
+                   shownPixel(screen.window(), 200 * kWidth + 300) == colourOf(14); }));
+}
+
+TEST_F(OpenScreenTest, ClosingTheWindowLeavesTheCallsWorking) {
+  const plat::HWND window = screen.window();
+  plat::headless::close(window);
+  EXPECT_TRUE(eventually([&] { return !plat::IsWindow(window); }));
+  screen.writePixel(7, 8, 4);
+  screen.bar(20, 20, 30, 30);
+  screen.textAt(40, 40, "x");
+  EXPECT_EQ(4, screen.readPixel(7, 8));
+  EXPECT_TRUE(showsText(screen, 40, 40, "x", 0));
+}
+
+}  // namespace
+}  // namespace morvane::palette::testing
