@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 
 #include "core/surface.h"
 #include "platform.h"
@@ -68,7 +69,9 @@ class Driver {
   virtual void showWindow(HWND hwnd, NativeShow how) = 0;
   // Raises the window above the others and gives it the input focus.
   virtual void raiseWindow(HWND hwnd) = 0;
-  // Shows the part `dirty` of the window's picture (whose size is the client size) on screen.
+  // Shows the part `dirty` of the window's picture (whose size is the client size) on
+  // screen, at once or soon after. `picture` lives until destroyWindow(hwnd) returns: a
+  // driver may keep it and read it later, from any thread, while holding pictureMutex().
   virtual void present(HWND hwnd, const core::Surface& picture, const RECT& dirty) = 0;
   // Turns the pending native events into calls of `sink`; returns at once when there are none.
   virtual void pumpEvents(EventSink& sink) = 0;
@@ -96,5 +99,10 @@ class Driver {
 
 // The backend linked into this program.
 Driver& activeDriver();
+
+// Guards the pictures of all windows: the core changes a window's picture (its pixels
+// or its size) only while holding it, and a driver reading a picture outside present()
+// holds it too. Never destroyed, so a driver's thread may still take it as the process ends.
+std::mutex& pictureMutex();
 
 }  // namespace morvane::plat

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include "fonts/fonts.h"
 #include "platform.h"
@@ -54,20 +56,51 @@ COLORREF expected(int x, int y) {
   return kBack;
 }
 
-TEST(SdlWindowTest, DrawnPixelsReachTheScreen) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no X display";
+// A visible kW by kH window of class `name` with a kBack background.
+HWND openWindow(const char* name) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = plainProc;
   wc.hbrBackground = CreateSolidBrush(kBack);
-  wc.lpszClassName = "SdlTest";
-  ASSERT_NE(RegisterClassA(&wc), 0);
+  wc.lpszClassName = name;
+  EXPECT_NE(RegisterClassA(&wc), 0);
   constexpr DWORD kStyle = WS_VISIBLE | WS_OVERLAPPEDWINDOW;
   RECT outer{0, 0, kW, kH};
   AdjustWindowRectEx(&outer, kStyle, kFalse, 0);
+  return CreateWindowExA(0, name, nullptr, kStyle, 40, 40, outer.right - outer.left,
+                         outer.bottom - outer.top, 0, 0, 0, nullptr);
+}
+
+// Takes screenshots of the window until one shows want(x, y) at every pixel or 5 s
+// have passed, handling the window's messages between them when `pump` (the window
+// maps asynchronously; an expose presents the picture again). Returns how many
+// pixels of the last screenshot differ (-1: none was taken) and that screenshot.
+template <class Want>
+int differingOnScreen(Display* x, HWND hwnd, Want want, bool pump, std::vector<COLORREF>& shot) {
+  const unsigned long native = sdl::x11Window(hwnd);
+  EXPECT_NE(native, 0u);
+  int wrong = -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (wrong != 0 && std::chrono::steady_clock::now() < deadline) {
+    MSG m;
+    while (pump && PeekMessageA(&m, hwnd, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(x, native, &attrs) || attrs.map_state != IsViewable) continue;
+    EXPECT_EQ(attrs.width, kW);
+    EXPECT_EQ(attrs.height, kH);
+    shot = grab(x, native);
+    if (shot.size() != static_cast<std::size_t>(kW * kH)) continue;
+    wrong = 0;
+    for (int i = 0; i < kW * kH; ++i) wrong += shot[i] != want(i % kW, i / kW);
+  }
+  return wrong;
+}
+
+TEST(SdlWindowTest, DrawnPixelsReachTheScreen) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
   EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
-  const HWND hwnd = CreateWindowExA(0, "SdlTest", nullptr, kStyle, 40, 40, outer.right - outer.left,
-                                    outer.bottom - outer.top, 0, 0, 0, nullptr);
+  const HWND hwnd = openWindow("SdlTest");
   ASSERT_NE(hwnd, 0u);
   RECT client{};
   GetClientRect(hwnd, &client);
@@ -84,30 +117,39 @@ TEST(SdlWindowTest, DrawnPixelsReachTheScreen) {
 
   Display* x = XOpenDisplay(nullptr);
   ASSERT_NE(x, nullptr);
-  const unsigned long native = sdl::x11Window(hwnd);
-  ASSERT_NE(native, 0u);
-  // The window maps asynchronously; keep pumping (an expose re-presents the
-  // picture) until the screenshot shows it, for at most a few seconds.
   std::vector<COLORREF> shot;
-  int wrong = -1;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (wrong != 0 && std::chrono::steady_clock::now() < deadline) {
-    MSG m;
-    while (PeekMessageA(&m, hwnd, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-    Sleep(20);
-    XWindowAttributes attrs;
-    if (!XGetWindowAttributes(x, native, &attrs) || attrs.map_state != IsViewable) continue;
-    EXPECT_EQ(attrs.width, kW);
-    EXPECT_EQ(attrs.height, kH);
-    shot = grab(x, native);
-    if (shot.size() != static_cast<std::size_t>(kW * kH)) continue;
-    wrong = 0;
-    for (int i = 0; i < kW * kH; ++i) wrong += shot[i] != expected(i % kW, i / kW);
-  }
-  EXPECT_EQ(wrong, 0) << "pixels differing from the drawing";
+  EXPECT_EQ(differingOnScreen(x, hwnd, expected, true, shot), 0) << "pixels differing from the drawing";
   ASSERT_EQ(shot.size(), static_cast<std::size_t>(kW * kH));
   EXPECT_EQ(shot[10 * kW + 20], kBox);
   EXPECT_EQ(shot[70 * kW + 100], kBack);
+  XCloseDisplay(x);
+  ReleaseDC(hwnd, dc);
+  EXPECT_TRUE(DestroyWindow(hwnd));
+}
+
+// The screen shows at most one picture per refresh: presents that come faster are
+// merged into a later show, and the last picture reaches the screen with no present
+// or message after it to carry it there.
+TEST(SdlWindowTest, TheLastOfQuickPresentsReachesTheScreen) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  const HWND hwnd = openWindow("SdlQuick");
+  ASSERT_NE(hwnd, 0u);
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  std::vector<COLORREF> shot;
+  ASSERT_EQ(differingOnScreen(x, hwnd, [](int, int) { return kBack; }, true, shot), 0);
+  const HDC dc = GetDC(hwnd);
+  const RECT all{0, 0, kW, kH};
+  const HBRUSH box = CreateSolidBrush(kBox);
+  const HBRUSH ink = CreateSolidBrush(kInk);
+  // A picture every millisecond for a while, the last one ink: shows happen meanwhile,
+  // so the last present comes within a refresh of one and has to wait for the next.
+  for (int i = 0; i < 60; ++i) {
+    FillRect(dc, &all, i % 2 == 0 ? box : ink);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(differingOnScreen(x, hwnd, [](int, int) { return kInk; }, false, shot), 0);
   XCloseDisplay(x);
   ReleaseDC(hwnd, dc);
   EXPECT_TRUE(DestroyWindow(hwnd));

@@ -131,7 +131,12 @@ BOOL blitBetween(HDC dst, const core::BlitGeometry& g, HDC src, const core::Blit
   Dc* d = drawable(dst);
   Dc* s = drawable(src);
   if (!d || !s || g.wd < 0 || g.hd < 0 || g.ws < 0 || g.hs < 0) return kFalse;
-  core::touched(*d, core::blit(*d->target, *s->target, g, op));
+  RECT drawn;
+  {
+    const core::PictureChange change(*d);
+    drawn = core::blit(*d->target, *s->target, g, op);
+  }
+  core::touched(*d, drawn);
   return kTrue;
 }
 
@@ -338,7 +343,13 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   RECT r = *rect;
   if (r.right < r.left) r = RECT{r.right + 1, r.top, r.left + 1, r.bottom};
   if (r.bottom < r.top) r = RECT{r.left, r.bottom + 1, r.right, r.top + 1};
-  if (b->paints) core::touched(*d, core::fillRect(*d->target, r, b->pixel));
+  if (!b->paints) return 1;
+  RECT filled;
+  {
+    const core::PictureChange change(*d);
+    filled = core::fillRect(*d->target, r, b->pixel);
+  }
+  core::touched(*d, filled);
   return 1;
 }
 
@@ -351,7 +362,10 @@ COLORREF GetPixel(HDC dc, int x, int y) {
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
   Dc* d = drawable(dc);
   if (!d || !d->target->contains(x, y)) return CLR_INVALID;
-  d->target->at(x, y) = core::toNative(colour & 0xFFFFFFu);
+  {
+    const core::PictureChange change(*d);
+    d->target->at(x, y) = core::toNative(colour & 0xFFFFFFu);
+  }
   core::touched(*d, RECT{x, y, x + 1, y + 1});
   return colour & 0xFFFFFFu;
 }

@@ -82,6 +82,19 @@ void finishIncoming(Incoming& item, LRESULT result) {
 
 Platform& platform() { return *holder(); }
 
+}  // namespace morvane::plat::core
+
+namespace morvane::plat {
+
+std::mutex& pictureMutex() {
+  static std::mutex& mutex = *new std::mutex;  // outlives every thread that may take it
+  return mutex;
+}
+
+}  // namespace morvane::plat
+
+namespace morvane::plat::core {
+
 void resetPlatform() {
   holder().reset();
   holder() = std::make_unique<Platform>(activeDriver());

@@ -175,4 +175,16 @@ void presentWindow(Window& w, const RECT& dirty);
 // Presents `r` when `dc` draws on a window (drawing calls call it after changing pixels).
 void touched(Dc& dc, const RECT& r);
 
+// Holds pictureMutex() for as long as it lives when `dc` draws on a window: a drawing
+// call changes the pixels of its target inside one (and presents them after it ends).
+class PictureChange {
+ public:
+  explicit PictureChange(const Dc& dc) {
+    if (dc.window != 0) lock_ = std::unique_lock(pictureMutex());
+  }
+
+ private:
+  std::unique_lock<std::mutex> lock_;  // owns the mutex only for a window's picture
+};
+
 }  // namespace morvane::plat::core

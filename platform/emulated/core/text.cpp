@@ -90,16 +90,19 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int count) {
   const std::uint32_t bgPixel = core::toNative(d->bkColor & 0xFFFFFFu);
   const std::uint32_t* bg = d->bkMode == OPAQUE ? &bgPixel : nullptr;
   RECT dirty = core::kEmptyRect;
-  for (int i = 0; i < count; ++i) {
-    const std::int64_t cellX = std::int64_t{x} + std::int64_t{f.width} * i;
-    if (cellX >= d->target->width) break;
-    const RECT cell =
-        drawCell(*d->target, f, static_cast<unsigned char>(text[i]), cellX, y, fg, bg);
-    if (core::isEmpty(cell)) continue;
-    dirty = core::isEmpty(dirty) ? cell
-                                 : RECT{std::min(dirty.left, cell.left), std::min(dirty.top, cell.top),
-                                        std::max(dirty.right, cell.right),
-                                        std::max(dirty.bottom, cell.bottom)};
+  {
+    const core::PictureChange change(*d);
+    for (int i = 0; i < count; ++i) {
+      const std::int64_t cellX = std::int64_t{x} + std::int64_t{f.width} * i;
+      if (cellX >= d->target->width) break;
+      const RECT cell =
+          drawCell(*d->target, f, static_cast<unsigned char>(text[i]), cellX, y, fg, bg);
+      if (core::isEmpty(cell)) continue;
+      dirty = core::isEmpty(dirty) ? cell
+                                   : RECT{std::min(dirty.left, cell.left), std::min(dirty.top, cell.top),
+                                          std::max(dirty.right, cell.right),
+                                          std::max(dirty.bottom, cell.bottom)};
+    }
   }
   core::touched(*d, dirty);
   return kTrue;

@@ -38,7 +38,10 @@ LPARAM packPoint(int lo, int hi) {
 // Gives the window a client area of w by h (kept pixels stay, new ones get the
 // background), shows it and sends WM_SIZE with `type`.
 void setClientSize(Window& w, int cw, int ch, WPARAM type) {
-  w.picture.resize(cw, ch, core::backgroundPixel(w));
+  {
+    std::lock_guard lock(pictureMutex());  // a driver may be reading the picture
+    w.picture.resize(cw, ch, core::backgroundPixel(w));
+  }
   core::presentWindow(w, RECT{0, 0, cw, ch});
   core::callProc(w, WM_SIZE, type, packPoint(cw, ch));
 }

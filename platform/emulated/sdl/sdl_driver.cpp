@@ -5,11 +5,14 @@
 // caller on any thread hands its work over and waits for it. So the palette
 // facility's service thread and a program's main thread may both use windows.
 //
-// Two calls made on every frame do not wait. A present copies only the rows
-// that differ from the window's previous picture into the window's frame and
-// asks the video thread to show it; presents made before it gets there are
-// merged into one. Pumping takes the events the video thread has gathered so
-// far and asks it to gather again. So the caller's thread never waits on X.
+// Two calls made on every frame do not wait. A present notes the part of the
+// window's picture to show and asks the video thread to show it, at the
+// earliest one refresh of the screen after the previous show: presents made in
+// between are merged into one, as the screen could not show them apart. The
+// video thread copies straight from the core's picture, holding pictureMutex()
+// (the core changes pictures only under it). Pumping takes the events the video
+// thread has gathered so far and asks it to gather again. So the caller's thread
+// never waits on X.
 //
 // Window pictures are presented through the window surface (no GL): before
 // SDL starts, framebuffer acceleration is turned off, because the software GL
@@ -25,6 +28,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <cstdlib>
@@ -84,9 +88,11 @@ SDL_Surface* surfaceOf(SDL_Window* window) {
   failVideo(what);
 }
 
-// Runs tasks on one thread, in order.
+// Runs tasks on one thread: those due now in order, each timed one once its time has come.
 class VideoThread {
  public:
+  using Clock = std::chrono::steady_clock;
+
   VideoThread() : thread_([this] { loop(); }) {}
   ~VideoThread() {
     {
@@ -106,6 +112,14 @@ class VideoThread {
   }
   // Runs `task` on the video thread later, in order with the other tasks.
   void post(std::function<void()> task) { queue(std::packaged_task<void()>(std::move(task))); }
+  // Runs `task` on the video thread at `due` or soon after (at once when that has passed).
+  void postAt(Clock::time_point due, std::function<void()> task) {
+    {
+      std::lock_guard lock(mutex_);
+      timed_.emplace(due, std::packaged_task<void()>(std::move(task)));
+    }
+    wake_.notify_one();
+  }
 
  private:
   void queue(std::packaged_task<void()> job) {
@@ -116,23 +130,39 @@ class VideoThread {
     wake_.notify_one();
   }
 
-  void loop() {
+  // Waits for the next task to run: the oldest of those due now, else the first timed
+  // one whose time has come. None (an invalid task) once stopped with no task due now:
+  // timed tasks still waiting are dropped.
+  std::packaged_task<void()> next() {
+    std::unique_lock lock(mutex_);
     for (;;) {
       std::packaged_task<void()> job;
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
-        if (tasks_.empty()) return;
+      if (!tasks_.empty()) {
         job = std::move(tasks_.front());
         tasks_.pop_front();
+        return job;
       }
-      job();
+      if (stop_) return job;
+      if (timed_.empty()) {
+        wake_.wait(lock);
+      } else if (timed_.begin()->first <= Clock::now()) {
+        job = std::move(timed_.begin()->second);
+        timed_.erase(timed_.begin());
+        return job;
+      } else {
+        wake_.wait_until(lock, timed_.begin()->first);
+      }
     }
   }
-  std::mutex mutex_;                              // guards tasks_ and stop_
+
+  void loop() {
+    for (std::packaged_task<void()> job = next(); job.valid(); job = next()) job();
+  }
+  std::mutex mutex_;                              // guards tasks_, timed_ and stop_
   std::condition_variable wake_;                  // signalled when a task arrives or on stop
-  std::deque<std::packaged_task<void()>> tasks_;  // waiting tasks, oldest first
-  bool stop_ = false;                             // end the thread once the tasks are done
+  std::deque<std::packaged_task<void()>> tasks_;  // tasks due now, oldest first
+  std::multimap<Clock::time_point, std::packaged_task<void()>> timed_;  // later tasks by due time
+  bool stop_ = false;                             // end the thread once the due tasks are done
   std::thread thread_;                            // the thread (last: starts after the rest)
 };
 
@@ -165,13 +195,15 @@ class SdlDriver final : public Driver {
 
   void destroyWindow(HWND hwnd) override {
     onVideo([&] {
+      {
+        std::lock_guard lock(framesMutex_);
+        frames_.erase(hwnd);  // the core is about to free the picture
+      }
       SDL_Window* window = find(hwnd);
       if (!window) return;
       byId_.erase(SDL_GetWindowID(window));
       windows_.erase(hwnd);
       SDL_DestroyWindow(window);
-      std::lock_guard lock(framesMutex_);
-      frames_.erase(hwnd);
     });
   }
 
@@ -201,17 +233,18 @@ class SdlDriver final : public Driver {
   }
 
   void present(HWND hwnd, const core::Surface& picture, const RECT& dirty) override {
+    VideoThread::Clock::time_point due;
     {
       std::lock_guard lock(framesMutex_);
       std::unique_ptr<Frame>& frame = frames_[hwnd];
       if (!frame) frame = std::make_unique<Frame>();
-      const RECT changed = frame->take(picture, dirty);
-      if (core::isEmpty(changed)) return;
-      frame->pending = core::isEmpty(frame->pending) ? changed : unite(frame->pending, changed);
+      frame->picture = &picture;
+      frame->pending = core::isEmpty(frame->pending) ? dirty : unite(frame->pending, dirty);
       if (frame->posted) return;  // the show already asked for picks this up
       frame->posted = true;
+      due = frame->shownAt + refresh_;
     }
-    video_->post([this, hwnd] { show(hwnd, false); });
+    video_->postAt(due, [this, hwnd] { show(hwnd, false); });
   }
 
   void pumpEvents(EventSink& sink) override {
@@ -288,32 +321,13 @@ class SdlDriver final : public Driver {
   }
 
  private:
-  // A window's latest picture as presented, and what of it the screen has yet to show.
+  // A window's picture and what of it the screen has yet to show.
   struct Frame {
-    core::Surface latest;              // the picture of the last present
-    RECT pending = core::kEmptyRect;   // part of `latest` not shown yet
-    bool posted = false;               // a show is queued on the video thread
-    SDL_Surface* shownOn = nullptr;    // the window surface last drawn on (video thread)
-
-    // Copies the part `dirty` of `picture` into `latest`; returns the part that changed.
-    RECT take(const core::Surface& picture, const RECT& dirty) {
-      if (latest.width != picture.width || latest.height != picture.height) {
-        latest = picture;
-        return dirty;
-      }
-      const int w = dirty.right - dirty.left;
-      if (w <= 0) return core::kEmptyRect;
-      const std::size_t bytes = static_cast<std::size_t>(w) * sizeof(std::uint32_t);
-      int top = dirty.bottom, bottom = dirty.top;
-      for (int y = dirty.top; y < dirty.bottom; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * picture.width + dirty.left;
-        if (std::memcmp(&latest.pixels[at], &picture.pixels[at], bytes) == 0) continue;
-        std::memcpy(&latest.pixels[at], &picture.pixels[at], bytes);
-        top = std::min(top, y);
-        bottom = y + 1;
-      }
-      return top < bottom ? RECT{dirty.left, top, dirty.right, bottom} : core::kEmptyRect;
-    }
+    const core::Surface* picture = nullptr;    // the core's picture (read under pictureMutex())
+    RECT pending = core::kEmptyRect;           // part of the picture not shown yet
+    bool posted = false;                       // a show is queued on the video thread
+    VideoThread::Clock::time_point shownAt{};  // when the last show copied the picture
+    SDL_Surface* shownOn = nullptr;            // the window surface last drawn on (video thread)
   };
 
   // The smallest rectangle holding both `a` and `b`.
@@ -322,7 +336,7 @@ class SdlDriver final : public Driver {
                 std::max(a.bottom, b.bottom)};
   }
 
-  // Shows on screen what of the window's frame is pending, or all of it when `whole`
+  // Shows on screen what of the window's picture is pending, or all of it when `whole`
   // (or when the window has a new surface, after a resize). Video thread only.
   void show(HWND hwnd, bool whole) {
     SDL_Window* window = find(hwnd);
@@ -330,12 +344,14 @@ class SdlDriver final : public Driver {
     SDL_Surface* surface = surfaceOf(window);
     SDL_Rect rect;
     {
+      std::lock_guard pictures(pictureMutex());
       std::lock_guard lock(framesMutex_);
       const auto it = frames_.find(hwnd);
       if (it == frames_.end()) return;
       Frame& frame = *it->second;
-      frame.posted = false;
-      const core::Surface& picture = frame.latest;
+      if (!whole) frame.posted = false;  // this is the show a present queued
+      frame.shownAt = VideoThread::Clock::now();
+      const core::Surface& picture = *frame.picture;
       RECT dirty = frame.pending;
       frame.pending = core::kEmptyRect;
       if (whole || surface != frame.shownOn) dirty = RECT{0, 0, picture.width, picture.height};
@@ -379,6 +395,7 @@ class SdlDriver final : public Driver {
         video_ = std::make_unique<VideoThread>();
         video_->run([this] {
           startVideo();
+          refresh_ = screenRefresh();
           started_ = true;
         });
       }
@@ -400,6 +417,14 @@ class SdlDriver final : public Driver {
       sdl::endForDisplay("cannot open a window: " + whyNoDisplay());
     }
     SDL_EventState(SDL_DROPFILE, SDL_DISABLE);
+  }
+
+  // The time between two refreshes of the screen (a 60 Hz screen when SDL cannot tell).
+  static std::chrono::nanoseconds screenRefresh() {
+    SDL_DisplayMode mode;
+    const int hertz = SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0
+                          ? mode.refresh_rate : 60;
+    return std::chrono::nanoseconds(1'000'000'000 / hertz);
   }
 
   // Why no display could be opened: none named, too few file descriptors left for the
@@ -444,11 +469,12 @@ class SdlDriver final : public Driver {
   std::mutex startMutex_;                // guards starting the video thread
   std::unique_ptr<VideoThread> video_;   // the thread of every SDL call, once started
   bool started_ = false;                 // SDL's video started (set on the video thread)
+  std::chrono::nanoseconds refresh_{};   // between two refreshes of the screen (set with started_)
   std::map<HWND, SDL_Window*> windows_;  // our windows (video thread only)
   std::map<Uint32, HWND> byId_;          // SDL window id -> window handle (video thread only)
   SDL_Cursor* arrow_ = nullptr;          // the arrow cursor, made on first use
   std::mutex framesMutex_;               // guards frames_ (never held while waiting)
-  std::map<HWND, std::unique_ptr<Frame>> frames_;  // each window's presented picture
+  std::map<HWND, std::unique_ptr<Frame>> frames_;  // each presented window's picture
   std::mutex eventsMutex_;               // guards events_ and gathering_
   std::vector<std::function<void(EventSink&)>> events_;  // gathered, not yet delivered
   bool gathering_ = false;               // a gathering is queued on the video thread
