@@ -30,7 +30,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <cstdlib>
 #include <deque>
 #include <functional>
