@@ -81,9 +81,10 @@ TEST_F(MessagesTest, SendFromAnotherThreadRunsInsideTheOwnersPeekAndIsNotReturne
   const HWND hwnd = makeWindow(50, 50);
   recorder().clear();
   auto result = std::async(std::launch::async, [hwnd] { return SendMessageA(hwnd, WM_USER + 1, 5, 6); });
-  // The owner takes messages until its procedure has handled the sent one.
+  // The owner takes messages until its procedure has handled the sent one (Windows may
+  // send it others meanwhile: the owner must go on taking messages past them).
   MSG m{};
-  while (recorder().messages().empty()) {
+  while (only(recorder().seen(), {WM_USER + 1}).empty()) {
     if (PeekMessageA(&m, hwnd, 0, 0, PM_REMOVE)) {
       EXPECT_NE(m.message, WM_USER + 1) << "a sent message is not returned";
     } else {
@@ -92,9 +93,8 @@ TEST_F(MessagesTest, SendFromAnotherThreadRunsInsideTheOwnersPeekAndIsNotReturne
   }
   // The sender got the procedure's answer, and the procedure ran on the owner thread.
   EXPECT_EQ(result.get(), 11);
-  const std::vector<Seen> seen = recorder().seen();
+  const std::vector<Seen> seen = only(recorder().seen(), {WM_USER + 1});
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].msg, WM_USER + 1);
   EXPECT_EQ(seen[0].thread, std::this_thread::get_id());
 }
 
