@@ -31,7 +31,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <future>
 #include <map>
@@ -87,7 +86,7 @@ SDL_Surface* surfaceOf(SDL_Window* window) {
   failVideo(what);
 }
 
-// Runs tasks on one thread: those due now in order, each timed one once its time has come.
+// Runs tasks on one thread, each once its time has come, in order of those times.
 class VideoThread {
  public:
   using Clock = std::chrono::steady_clock;
@@ -106,50 +105,41 @@ class VideoThread {
     if (std::this_thread::get_id() == thread_.get_id()) return task();
     std::packaged_task<void()> job(task);
     std::future<void> done = job.get_future();
-    queue(std::move(job));
+    queue(Clock::now(), std::move(job));
     done.get();
   }
   // Runs `task` on the video thread later, in order with the other tasks.
-  void post(std::function<void()> task) { queue(std::packaged_task<void()>(std::move(task))); }
+  void post(std::function<void()> task) { postAt(Clock::now(), std::move(task)); }
   // Runs `task` on the video thread at `due` or soon after (at once when that has passed).
   void postAt(Clock::time_point due, std::function<void()> task) {
-    {
-      std::lock_guard lock(mutex_);
-      timed_.emplace(due, std::packaged_task<void()>(std::move(task)));
-    }
-    wake_.notify_one();
+    queue(due, std::packaged_task<void()>(std::move(task)));
   }
 
  private:
-  void queue(std::packaged_task<void()> job) {
+  void queue(Clock::time_point due, std::packaged_task<void()> job) {
     {
       std::lock_guard lock(mutex_);
-      tasks_.push_back(std::move(job));
+      tasks_.emplace(due, std::move(job));  // after the tasks due at the same time
     }
     wake_.notify_one();
   }
 
-  // Waits for the next task to run: the oldest of those due now, else the first timed
-  // one whose time has come. None (an invalid task) once stopped with no task due now:
-  // timed tasks still waiting are dropped.
+  // Waits for the next task to run: the first whose time has come. None (an invalid
+  // task) once stopped with no task due: tasks whose time is still to come are dropped.
   std::packaged_task<void()> next() {
     std::unique_lock lock(mutex_);
     for (;;) {
       std::packaged_task<void()> job;
-      if (!tasks_.empty()) {
-        job = std::move(tasks_.front());
-        tasks_.pop_front();
+      if (!tasks_.empty() && tasks_.begin()->first <= Clock::now()) {
+        job = std::move(tasks_.begin()->second);
+        tasks_.erase(tasks_.begin());
         return job;
       }
       if (stop_) return job;
-      if (timed_.empty()) {
+      if (tasks_.empty()) {
         wake_.wait(lock);
-      } else if (timed_.begin()->first <= Clock::now()) {
-        job = std::move(timed_.begin()->second);
-        timed_.erase(timed_.begin());
-        return job;
       } else {
-        wake_.wait_until(lock, timed_.begin()->first);
+        wake_.wait_until(lock, tasks_.begin()->first);
       }
     }
   }
@@ -157,10 +147,10 @@ class VideoThread {
   void loop() {
     for (std::packaged_task<void()> job = next(); job.valid(); job = next()) job();
   }
-  std::mutex mutex_;                              // guards tasks_, timed_ and stop_
+  std::mutex mutex_;                              // guards tasks_ and stop_
   std::condition_variable wake_;                  // signalled when a task arrives or on stop
-  std::deque<std::packaged_task<void()>> tasks_;  // tasks due now, oldest first
-  std::multimap<Clock::time_point, std::packaged_task<void()>> timed_;  // later tasks by due time
+  // Waiting tasks by the time each is due; those due at the same time in the order queued.
+  std::multimap<Clock::time_point, std::packaged_task<void()>> tasks_;
   bool stop_ = false;                             // end the thread once the due tasks are done
   std::thread thread_;                            // the thread (last: starts after the rest)
 };
