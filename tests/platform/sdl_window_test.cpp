@@ -155,6 +155,37 @@ TEST(SdlWindowTest, TheLastOfQuickPresentsReachesTheScreen) {
   EXPECT_TRUE(DestroyWindow(hwnd));
 }
 
+// Presents of different parts of the window that come within one refresh are shown
+// together at the next: none of the parts drawn in between is lost, though each
+// present names only its own. Eight tiles, each drawn and presented on its own right
+// after the other, cover the window; the screen must show every one of them.
+TEST(SdlWindowTest, EveryPartOfQuickPartialPresentsReachesTheScreen) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  const HWND hwnd = openWindow("SdlParts");
+  ASSERT_NE(hwnd, 0u);
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  std::vector<COLORREF> shot;
+  ASSERT_EQ(differingOnScreen(x, hwnd, [](int, int) { return kBack; }, true, shot), 0);
+  // Tile i is 30 by 40 pixels, at column i % 4 and row i / 4, each in a colour of its own.
+  constexpr int kTileW = kW / 4, kTileH = kH / 2;
+  auto tileColour = [](int i) { return RGB(30 * i, 255 - 30 * i, 60 + 20 * i); };
+  auto want = [&](int px, int py) { return tileColour(px / kTileW + 4 * (py / kTileH)); };
+  const HDC dc = GetDC(hwnd);
+  std::vector<HBRUSH> brushes;
+  for (int i = 0; i < 8; ++i) brushes.push_back(CreateSolidBrush(tileColour(i)));
+  for (int i = 0; i < 8; ++i) {
+    const RECT tile{i % 4 * kTileW, i / 4 * kTileH, (i % 4 + 1) * kTileW, (i / 4 + 1) * kTileH};
+    FillRect(dc, &tile, brushes[static_cast<std::size_t>(i)]);
+  }
+  EXPECT_EQ(differingOnScreen(x, hwnd, want, false, shot), 0) << "pixels differing from the tiles";
+  XCloseDisplay(x);
+  ReleaseDC(hwnd, dc);
+  for (HBRUSH brush : brushes) DeleteObject(brush);
+  EXPECT_TRUE(DestroyWindow(hwnd));
+}
+
 }  // namespace
 }  // namespace morvane::plat
 
