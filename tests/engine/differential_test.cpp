@@ -3,9 +3,11 @@
 // values and world sides from 1 to GROLIM; once for every kernel this CPU runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine.h"
@@ -22,6 +24,7 @@ struct Case {
 };
 
 using TestEngine = Engine<TrueColours>;
+using Colour = TrueColours::Colour;
 
 void randomise(TestEngine& engine, oracle::World& world, const Case& c) {
   std::mt19937 random(c.seed);
@@ -148,6 +151,99 @@ namespace {
 
 TEST_P(EngineDifferential, AgreesWithTheReferenceCellForCell) {
   for (const Case& c : cases()) runCase(c, *GetParam());
+}
+
+// A structure placed by hand: its live cells [x, y] from its top-left corner, how many
+// rows (y) it spans, and the class its template gives it in open space.
+struct Structure {
+  const char* name;
+  std::vector<std::pair<int, int>> cells;
+  int rows;
+  Colour colour;  // the documented class colour
+};
+
+// Where a boundary case puts a structure: a world of side gro, the structure's column
+// and the first row of a word of the packed plane (y = -4 + 64k) that its rows straddle.
+struct Straddle {
+  const Structure* structure;
+  int gro;
+  bool edge;
+  int x;
+  int boundary;  // the structure is placed with its top row at boundary - rows .. boundary
+  bool wraps;    // its rows from gro on are put at the world's other end, which the margin
+                 // update copies back there (the torus has period gro - 1: row gro mirrors row 1)
+};
+
+const Structure kBlock{"block", {{0, 0}, {0, 1}, {1, 0}, {1, 1}}, 2, TrueColours::CS};
+const Structure kBlinker{"blinker", {{0, 0}, {0, 1}, {0, 2}}, 3, TrueColours::CC};
+const Structure kGliderDown{"glider to growing y", {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}, 3,
+                            TrueColours::CM};
+const Structure kGliderUp{"glider to falling y", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 2}}, 3,
+                          TrueColours::CM};
+const Structure kPond{"pond", {{1, 0}, {2, 0}, {0, 1}, {3, 1}, {0, 2}, {3, 2}, {1, 3}, {2, 3}}, 4,
+                      TrueColours::CS};
+const Structure kToad{"toad", {{0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}}, 4, TrueColours::CC};
+
+// Structures across the last row of a word of cells and the first rows of the next one:
+// near the world's low end (y = 60), near its high end (y = 124 of 130 rows, y = 188 of
+// 200), at the high end itself (the world's last rows end a word; bounded, or wrapped so
+// that the margin past it, in the next word, holds the copy of its first rows).
+const Straddle kStraddles[] = {
+    {&kBlock, 130, true, 20, 60, false},        {&kBlinker, 130, true, 33, 124, false},
+    {&kGliderDown, 130, true, 47, 60, false},   {&kGliderUp, 130, false, 66, 124, false},
+    {&kPond, 200, true, 90, 188, false},        {&kToad, 200, false, 197, 60, false},
+    {&kPond, 59, true, 10, 60, true},           {&kGliderDown, 123, true, 30, 124, true},
+    {&kBlinker, 59, true, 58, 60, true},        {&kToad, 60, false, 40, 60, false},
+    {&kBlock, 123, false, 61, 124, false},
+};
+
+// Every structure of the table, at every row from wholly above the boundary to wholly
+// below it, is coloured by every kernel as by the reference for a few generations, and
+// where it lies inside the world takes its class colour at once.
+TEST_P(EngineDifferential, ColoursStructuresAcrossTheRowsWherePackedWordsMeet) {
+  for (const Straddle& c : kStraddles) {
+    const Structure& s = *c.structure;
+    // A structure that does not wrap stays inside the world (short of row gro, which the
+    // margin update overwrites, when it wraps).
+    const int lastRow = c.edge ? c.gro - 1 : c.gro;
+    const int last = c.wraps ? c.boundary : std::min(c.boundary, lastRow - s.rows + 1);
+    for (int top = c.boundary - s.rows; top <= last; ++top) {
+      SCOPED_TRACE(::testing::Message() << s.name << " at x " << c.x << ", top row " << top
+                                        << " (GRO " << c.gro << ", EDGE " << c.edge << ")");
+      TestEngine engine(kMorvaneDisplay, *GetParam());
+      oracle::World world;
+      engine.GRO = static_cast<std::int16_t>(c.gro);
+      engine.checkParameters();
+      world.GRO = c.gro;
+      engine.EDGE = world.EDGE = c.edge;
+      ASSERT_EQ(engine.RULES, world.RULES);
+      ASSERT_EQ(engine.RULESBOO, world.RULESBOO);
+      std::vector<std::pair<int, int>> placed;
+      for (const auto& [dx, dy] : s.cells) {
+        const int y = c.wraps && top + dy >= c.gro ? top + dy - (c.gro - 1) : top + dy;
+        engine.setA(c.x + dx, y, true);
+        world.A(c.x + dx, y) = 1;
+        if (y == top + dy) placed.push_back({c.x + dx, y});
+      }
+      for (int generation = 0; generation < 4; ++generation) {
+        if (c.edge) {
+          engine.updateMargin();
+          oracle::marginUpdate(world);
+        }
+        compareColours(engine, world, c.gro);
+        if (generation == 0) {
+          for (const auto& [x, y] : placed) EXPECT_EQ(engine.C(x, y), s.colour) << "[" << x << ", " << y << "]";
+        }
+        engine.step();
+        oracle::generationStep(world);
+        engine.updateHistory();
+        oracle::historyUpdate(world);
+        engine.commit();
+        oracle::copyBack(world);
+        if (!sameWorld(engine, world, c.gro)) return;
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKernel, EngineDifferential, ::testing::ValuesIn(runnableKernels()),
