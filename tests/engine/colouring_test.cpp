@@ -69,6 +69,53 @@ TEST(Colouring, PaletteEngineUsesPaletteIndices) {
   EXPECT_EQ(engine.C(40, 40), 2);  // CN: green
 }
 
+// One structure of each class alone in open space, and the colour each of the two
+// colourings with templates must give it, written out as the programs document them
+// (not taken from the colour constants the engine uses).
+struct ClassCase {
+  const char* what;
+  std::vector<std::pair<int, int>> cells;  // live cells [x, y]
+  std::uint32_t trueColour;                // morvane_display: 0x00BBGGRR
+  std::int16_t paletteIndex;               // morvane: index into the default palette
+};
+
+const ClassCase kClassCases[] = {
+    {"still block: blue", {{20, 20}, {20, 21}, {21, 20}, {21, 21}}, 0xFF0000, 1},
+    {"cycling blinker: red", {{40, 40}, {40, 41}, {40, 42}}, 0x0000FF, 4},
+    {"moving glider: yellow", {{61, 60}, {62, 61}, {60, 62}, {61, 62}, {62, 62}}, 0x00FFFF, 14},
+    {"other live cell: green", {{80, 80}}, 0x008000, 2},
+};
+
+// Every live cell of each structure takes its class's colour and every other cell is black
+// (0), on both kinds of screen.
+TEST(Colouring, EachStructureClassTakesItsDocumentedColour) {
+  Engine<TrueColours> display(kMorvaneDisplay);
+  Engine<PaletteColours> palette(kMorvane);
+  for (const ClassCase& c : kClassCases) {
+    testing_support::place(display, c.cells);
+    testing_support::place(palette, c.cells);
+  }
+  display.colour();
+  palette.colour();
+  for (const ClassCase& c : kClassCases) {
+    for (const auto& [x, y] : c.cells) {
+      EXPECT_EQ(display.C(x, y), c.trueColour) << c.what << " [" << x << ", " << y << "]";
+      EXPECT_EQ(palette.C(x, y), c.paletteIndex) << c.what << " [" << x << ", " << y << "]";
+    }
+  }
+  int live = 0;
+  for (int x = 1; x <= 200; ++x) {
+    for (int y = 1; y <= 200; ++y) {
+      live += display.A(x, y);
+      if (!display.A(x, y)) {
+        ASSERT_EQ(display.C(x, y), 0u) << x << ", " << y;
+        ASSERT_EQ(palette.C(x, y), 0) << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_EQ(live, 13);
+}
+
 TEST(Colouring, PassWithoutDisplayPhaseLeavesTheColoursAlone) {
   TestEngine engine(kMorvaneDisplay);
   testing_support::place(engine, testing_support::kGlider, 50, 50);
