@@ -14,7 +14,16 @@ PanelPlace panelPlace(std::int16_t GRO, std::int32_t K) {
 
 void WindowedFrontEnd::panelLine(std::int32_t K, std::string_view text) {
   const PanelPlace at = panelPlace(GRO_, K);
+  plat::SIZE& before = drawnBox_[static_cast<std::size_t>(rt::index(K, 1, kLines))];
   display::DRAWTEXTXY(text, at.x, at.y, display::BLACK, display::WHITE);
+  display::GETSTRINGSIZE(text);
+  const plat::SIZE box = display::state._STRZ;
+  if (box.cy <= 0) return;  // not measured (no window): what the line shows is unknown
+  if (before.cx > box.cx) {
+    display::BAR(rt::add(at.x, rt::narrow<std::uint32_t>(box.cx)), at.y, before.cx - box.cx,
+                 before.cy, display::state._CBG);
+  }
+  before = box;
 }
 
 void WindowedFrontEnd::endOfPass() {

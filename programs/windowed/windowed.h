@@ -3,11 +3,13 @@
 // Everything is drawn on the main surface of the window library.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "colours.h"
 #include "frontend.h"
+#include "platform.h"
 
 namespace morvane::windowed {
 
@@ -30,14 +32,19 @@ class WindowedFrontEnd : public FrontEnd<Colour> {
   // A front end beside a world of GRO cells (the panel's place depends on it).
   explicit WindowedFrontEnd(std::int16_t GRO) : GRO_(GRO) {}
 
-  // Draws line K in black on an opaque white box fitting the text; nothing is cleared first.
+  // Draws line K (1..10) in black on an opaque white box fitting the text. Where the
+  // box the line drew last reached further, what it covered beyond the new box takes
+  // the window's background again, so a shorter value leaves no trace of a longer one.
   void panelLine(std::int32_t K, std::string_view text) override;
 
   // Handles every pending window message, presents the main surface, pauses 1 ms.
   void endOfPass() override;
 
  private:
+  static constexpr std::int32_t kLines = 10;  // panel lines, K = 1..10
   std::int16_t GRO_;  // side of the world in cells, 1..GROLIM
+  // drawnBox_[K]: width and height of the box panel line K drew last (0 by 0: none yet).
+  std::array<plat::SIZE, kLines + 1> drawnBox_{};
 };
 
 }  // namespace morvane::windowed

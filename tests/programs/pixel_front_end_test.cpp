@@ -163,12 +163,6 @@ TEST_F(PixelFrontEndTest, PanelLinesStandBesideTheWorldTopLineFirst) {
   EXPECT_EQ(display::GETPIXEL(209, 0), display::BLACK);
 }
 
-TEST_F(PixelFrontEndTest, ShorterTextLeavesTheTailOfTheLongerOne) {
-  frontEnd_.panelLine(3, "life   :1234");
-  frontEnd_.panelLine(3, "life   :999");
-  EXPECT_EQ(testing::readSurfaceText(210, 140, 20, display::BLACK), "life   :9994");
-}
-
 TEST_F(PixelFrontEndTest, AnUnchangedLineIsDrawnAgainOnANewMainSurface) {
   frontEnd_.panelLine(3, "life   :1234");
   frontEnd_.panelLine(3, "life   :1234");
