@@ -124,6 +124,48 @@ TEST_P(FaultTest, LosingTheDisplayAtAnyMomentEndsItAtOnceSayingSo) {
   }
 }
 
+// A connection the server has just closed fails the program's next write before the program
+// can read that it is gone; unguarded, that write raises SIGPIPE, which kills the program
+// with no word. Killing the server seldom shows this (the program mostly reads of the loss
+// first), so a proxy between the program and its server stops taking what the program
+// writes while the program runs on, at moments from its window's showing to seconds later.
+TEST_P(FaultTest, WritingToAConnectionJustClosedEndsItSayingSo) {
+  const Program& p = GetParam();
+  const std::chrono::milliseconds moments[] = {0ms, 100ms, 400ms, 1500ms};
+  auto cutAfter = [&p](std::chrono::milliseconds after) -> Ending {
+    XServer server;
+    if (server.name().empty()) return {-1, "the X server did not start"};
+    XProxy proxy(server.name());
+    if (proxy.name().empty()) return {-1, "the proxy did not start"};
+    ChildSetup setup;
+    setup.environment = {{"DISPLAY", proxy.name()}};
+    Child child(p.path, {}, setup);
+    {
+      XSession x(server.name().c_str());
+      if (!x.ok() || x.waitForWindow(child.pid(), kWindowBound) == 0) {
+        return {-1, "no window showed; " + child.output()};
+      }
+    }
+    pause(after);
+    proxy.stopReading();
+    int status = child.wait(kEndBound);
+    // A program waiting for a reply to a request written just before the cut would wait
+    // for ever: it then reads that the display is gone (this is not the case looked for).
+    if (status == -1) {
+      proxy.closeConnections();
+      status = child.wait(kEndBound);
+    }
+    return {status, child.output()};
+  };
+  std::vector<std::future<Ending>> runs;
+  for (const auto after : moments) runs.push_back(std::async(std::launch::async, cutAfter, after));
+  const std::string lost = displayReport(p, "lost the connection to the display \":[0-9]+\"");
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE("cut " + std::to_string(moments[i].count()) + " ms after the window showed");
+    expectEnding(runs[i].get(), rt::kDisplayUnavailable, lost);
+  }
+}
+
 // What DISPLAY names: nothing (unset), a display no server serves, or an X server of the test's.
 enum class Named { kNothing, kNoServer, kOwnServer };
 

@@ -6,9 +6,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -107,6 +110,7 @@ Child::Child(const std::string& path, const std::vector<std::string>& args,
     dup2(fd, STDOUT_FILENO);
     dup2(fd, STDERR_FILENO);
     setpgid(0, 0);
+    signal(SIGPIPE, SIG_DFL);  // as from a shell, whatever the test process does with it
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     if (setup.addressSpace) {
@@ -199,6 +203,149 @@ bool Image::savePng(const std::string& path) const {
   const bool ok = std::system(command.c_str()) == 0;
   std::remove(ppm.c_str());
   return ok;
+}
+
+XProxy::XProxy(const std::string& server) {
+  serverPath_ = "/tmp/.X11-unix/X" + server.substr(1);
+  if (pipe2(commands_, O_CLOEXEC) != 0 || pipe2(done_, O_CLOEXEC) != 0) return;
+  // A display number no server uses: its lock file is ours once made (O_EXCL), which keeps
+  // X servers that start meanwhile off it, as they keep off each other.
+  for (int n = 400; n < 500 && name_.empty(); ++n) {
+    const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+    const int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+    if (fd < 0) continue;
+    char pid[16];
+    std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(getpid()));
+    const bool written = write(fd, pid, 11) == 11;
+    close(fd);
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (!written || listener_ < 0 ||
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener_, 8) != 0) {
+      if (listener_ >= 0) close(listener_);
+      listener_ = -1;
+      std::remove(lock.c_str());
+      continue;
+    }
+    lockPath_ = lock;
+    socketPath_ = path;
+    name_ = ":" + std::to_string(n);
+  }
+  if (!name_.empty()) thread_ = std::thread([this] { serve(); });
+}
+
+XProxy::~XProxy() {
+  if (thread_.joinable()) {
+    command('q');
+    thread_.join();
+  }
+  for (int fd : {listener_, commands_[0], commands_[1], done_[0], done_[1]}) {
+    if (fd >= 0) close(fd);
+  }
+  if (!socketPath_.empty()) std::remove(socketPath_.c_str());
+  if (!lockPath_.empty()) std::remove(lockPath_.c_str());
+}
+
+void XProxy::stopReading() { command('r'); }
+
+void XProxy::closeConnections() { command('c'); }
+
+void XProxy::command(char c) {
+  if (!thread_.joinable() || write(commands_[1], &c, 1) != 1) return;
+  char answer = 0;
+  while (read(done_[0], &answer, 1) < 0 && errno == EINTR) {
+  }
+}
+
+namespace {
+
+// Passes on what `from` has to read now to `to`: the bytes passed on, 0 when there was
+// nothing to read, -1 when `from` has ended (or `to` is gone).
+ssize_t passOn(int from, int to) {
+  char buffer[65536];
+  const ssize_t n = recv(from, buffer, sizeof buffer, MSG_DONTWAIT);
+  if (n < 0) return errno == EAGAIN || errno == EINTR ? 0 : -1;
+  if (n == 0) return -1;
+  for (ssize_t sent = 0; sent < n;) {
+    const ssize_t m = send(to, buffer + sent, static_cast<std::size_t>(n - sent), MSG_NOSIGNAL);
+    if (m < 0 && errno != EINTR && errno != EAGAIN) return -1;
+    if (m > 0) sent += m;
+  }
+  return n;
+}
+
+}  // namespace
+
+void XProxy::serve() {
+  struct Link {
+    int program;   // the connection a program made to the proxy
+    int server;    // the proxy's connection to the server for it
+    bool reading;  // the program's writes are still taken
+  };
+  std::vector<Link> links;
+  const auto closeLink = [](const Link& l) {
+    close(l.program);
+    close(l.server);
+  };
+  for (;;) {
+    std::vector<pollfd> fds{{commands_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+    for (const Link& l : links) {
+      fds.push_back({l.program, static_cast<short>(l.reading ? POLLIN : 0), 0});
+      fds.push_back({l.server, POLLIN, 0});
+    }
+    if (poll(fds.data(), fds.size(), -1) < 0) continue;
+    if (fds[0].revents != 0) {
+      char c = 0;
+      if (read(commands_[0], &c, 1) != 1) c = 'q';
+      if (c == 'r') {
+        for (Link& l : links) {
+          while (l.reading && passOn(l.program, l.server) > 0) {
+          }
+          shutdown(l.program, SHUT_RD);
+          l.reading = false;
+        }
+      }
+      if (c == 'c' || c == 'q') {
+        for (const Link& l : links) closeLink(l);
+        links.clear();
+      }
+      const char answer = c;
+      if (write(done_[1], &answer, 1) != 1 || c == 'q') return;
+      continue;
+    }
+    if (fds[1].revents & POLLIN) {
+      const int program = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::snprintf(address.sun_path, sizeof address.sun_path, "%s", serverPath_.c_str());
+      const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (program >= 0 && server >= 0 &&
+          connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        links.push_back({program, server, true});
+      } else {
+        if (program >= 0) close(program);
+        if (server >= 0) close(server);
+      }
+    }
+    std::vector<Link> kept;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+      const Link& l = links[i];
+      const short fromProgram = fds[2 + 2 * i].revents;
+      const short fromServer = fds[3 + 2 * i].revents;
+      const bool open = (!fromProgram || passOn(l.program, l.server) >= 0) &&
+                        (!fromServer || passOn(l.server, l.program) >= 0);
+      if (open) {
+        kept.push_back(l);
+      } else {
+        closeLink(l);
+      }
+    }
+    links = kept;
+  }
 }
 
 XSession::XSession(const char* name) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -121,6 +122,41 @@ class XServer {
  private:
   std::unique_ptr<Child> process_;  // the Xvfb process
   std::string name_;                // ":N"
+};
+
+// A display of the test's own, ":N", that passes every connection made to it on to an X
+// server byte for byte, until the test cuts it. Ended with the object.
+class XProxy {
+ public:
+  // A proxy for the server of display `server` (":N"); `name()` is empty when it could not start.
+  explicit XProxy(const std::string& server);
+  ~XProxy();
+  XProxy(const XProxy&) = delete;
+  XProxy& operator=(const XProxy&) = delete;
+
+  // The proxy's display name, ":N"; empty when it did not start.
+  const std::string& name() const { return name_; }
+
+  // From now on nothing the programs write is taken: once what they wrote so far has been
+  // passed on, each connection stops reading, so a program's next write fails at once, as
+  // on a connection the server has just closed, while there is still nothing for it to read
+  // that would tell it so. What the server sends still reaches the programs.
+  void stopReading();
+
+  // Closes every connection: the programs read that the display is gone.
+  void closeConnections();
+
+ private:
+  void serve();                // the thread passing bytes on
+  void command(char c);        // hands `c` to the thread and waits until it has acted on it
+  std::string name_;           // ":N"
+  std::string socketPath_;     // the proxy's socket, /tmp/.X11-unix/XN
+  std::string lockPath_;       // its lock file, /tmp/.XN-lock, which keeps X servers off N
+  std::string serverPath_;     // the server's socket
+  int listener_ = -1;          // the listening socket
+  int commands_[2] = {-1, -1}; // pipe of commands to the thread
+  int done_[2] = {-1, -1};     // pipe of the thread's answers
+  std::thread thread_;
 };
 
 // One connection to an X display.
