@@ -317,20 +317,7 @@ void XProxy::serve() {
       if (write(done_[1], &answer, 1) != 1 || c == 'q') return;
       continue;
     }
-    if (fds[1].revents & POLLIN) {
-      const int program = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      sockaddr_un address{};
-      address.sun_family = AF_UNIX;
-      std::snprintf(address.sun_path, sizeof address.sun_path, "%s", serverPath_.c_str());
-      const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      if (program >= 0 && server >= 0 &&
-          connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        links.push_back({program, server, true});
-      } else {
-        if (program >= 0) close(program);
-        if (server >= 0) close(server);
-      }
-    }
+    // The links polled first (fds[2 + 2i] and fds[3 + 2i]), then the one a program makes.
     std::vector<Link> kept;
     for (std::size_t i = 0; i < links.size(); ++i) {
       const Link& l = links[i];
@@ -345,6 +332,20 @@ void XProxy::serve() {
       }
     }
     links = kept;
+    if (fds[1].revents & POLLIN) {
+      const int program = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::snprintf(address.sun_path, sizeof address.sun_path, "%s", serverPath_.c_str());
+      const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (program >= 0 && server >= 0 &&
+          connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        links.push_back({program, server, true});
+      } else {
+        if (program >= 0) close(program);
+        if (server >= 0) close(server);
+      }
+    }
   }
 }
 
