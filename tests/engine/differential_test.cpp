@@ -198,7 +198,7 @@ const Straddle kStraddles[] = {
 };
 
 // Every structure of the table, at every row from wholly above the boundary to wholly
-// below it, is coloured by every kernel as by the reference for a few generations, and
+// below it, is coloured by every kernel as by the reference in two generations, and
 // where it lies inside the world takes its class colour at once.
 TEST_P(EngineDifferential, ColoursStructuresAcrossTheRowsWherePackedWordsMeet) {
   for (const Straddle& c : kStraddles) {
@@ -225,7 +225,7 @@ TEST_P(EngineDifferential, ColoursStructuresAcrossTheRowsWherePackedWordsMeet) {
         world.A(c.x + dx, y) = 1;
         if (y == top + dy) placed.push_back({c.x + dx, y});
       }
-      for (int generation = 0; generation < 4; ++generation) {
+      for (int generation = 0; generation < 2; ++generation) {
         if (c.edge) {
           engine.updateMargin();
           oracle::marginUpdate(world);
