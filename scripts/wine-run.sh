@@ -38,12 +38,12 @@ arch_of() {
   esac
 }
 
-# Makes the prefix $WINEPREFIX for architecture $1 unless it exists.
+# Makes the prefix $WINEPREFIX for architecture $1 unless it exists (wineboot marks a
+# prefix it has finished with .update-timestamp); false when it cannot.
 make_prefix() {
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    mkdir -p "$WINEPREFIX"
-    WINEARCH=$1 "$(loader_of "$1")" wineboot -i >/dev/null 2>&1 || true
-  fi
+  [ -f "$WINEPREFIX/.update-timestamp" ] && return 0
+  mkdir -p "$WINEPREFIX"
+  WINEARCH=$1 "$(loader_of "$1")" wineboot -i </dev/null >/dev/null 2>&1
 }
 
 # Fails with one line when Wine of architecture $1 cannot run here.
@@ -74,12 +74,13 @@ case "${1:-}" in
   --start)
     export WINEPREFIX=$2
     check "$3"
-    make_prefix "$3"
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    wineserver -p </dev/null >/dev/null 2>&1
+    if ! make_prefix "$3"; then
       echo "wine-run.sh: Wine could not make the prefix $WINEPREFIX" >&2
       exit 1
     fi
-    wineserver -p </dev/null >/dev/null 2>&1
+    # Starts the prefix's services and its desktop.
     "$(loader_of "$3")" wineboot </dev/null >/dev/null 2>&1
     exit 0
     ;;

@@ -22,10 +22,19 @@
 namespace morvane::rt {
 namespace {
 
+#ifdef _WIN32
+// GoogleTest's simple regular expressions on Windows know no bracket class: \w stands for
+// the hexadecimal digits.
+constexpr char kRangeReport[] = "^Runtime error 201 at \\$\\w+\n$";
+constexpr char kOverflowReport[] = "^Runtime error 215 at \\$\\w+\n$";
+constexpr char kHeapReport[] = "^Runtime error 203 at \\$\\w+\n$";
+constexpr char kUnhandledReport[] = "^Runtime error 217 at \\$\\w+\n$";
+#else
 constexpr char kRangeReport[] = "^Runtime error 201 at \\$[0-9A-F]+\n$";
 constexpr char kOverflowReport[] = "^Runtime error 215 at \\$[0-9A-F]+\n$";
 constexpr char kHeapReport[] = "^Runtime error 203 at \\$[0-9A-F]+\n$";
 constexpr char kUnhandledReport[] = "^Runtime error 217 at \\$[0-9A-F]+\n$";
+#endif
 
 // Values are laundered through a volatile so the compiler cannot fold the checks away.
 template <class T>
