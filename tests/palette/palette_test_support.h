@@ -28,12 +28,14 @@ class OpenScreenTest : public ::testing::Test {
   PaletteScreen screen;           // the screen under test
 
  private:
+  static constexpr int kHeadlessWidth = 480;   // the emulation's screen, pixels across
+  static constexpr int kHeadlessHeight = 320;  // the emulation's screen, pixels down
   const bool opened_ = open();  // the platform prepared and the screen opened, before the area below
 
   bool open() {
     plat::testing::startFresh();
 #ifndef _WIN32
-    plat::headless::setScreen(480, 320);
+    plat::headless::setScreen(kHeadlessWidth, kHeadlessHeight);
 #endif
     screen.open(driver, mode, "");
     return true;
@@ -51,7 +53,7 @@ class OpenScreenTest : public ::testing::Test {
     area.height = client.bottom;
     return area;
 #else
-    return Mode{kModeMaximised, 480, 320, 0, 0, 0};
+    return Mode{kModeMaximised, kHeadlessWidth, kHeadlessHeight, 0, 0, 0};
 #endif
   }
 
