@@ -72,7 +72,7 @@ case "${1:-}" in
     exit 0
     ;;
   --start)
-    export WINEPREFIX=$2
+    export WINEPREFIX=$(realpath -m "$2")  # Wine takes only an absolute prefix
     check "$3"
     mkdir -p "$WINEPREFIX"
     wineserver -p </dev/null >/dev/null 2>&1
@@ -86,7 +86,7 @@ case "${1:-}" in
     ;;
 esac
 
-export WINEPREFIX=$1
+export WINEPREFIX=$(realpath -m "$1")
 shift
 arch=$(arch_of "$1")
 make_prefix "$arch"
