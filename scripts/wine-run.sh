@@ -39,11 +39,14 @@ arch_of() {
 }
 
 # Makes the prefix $WINEPREFIX for architecture $1 unless it exists (wineboot marks a
-# prefix it has finished with .update-timestamp); false when it cannot.
+# prefix it has finished with .update-timestamp); fails with one line when it cannot.
 make_prefix() {
   [ -f "$WINEPREFIX/.update-timestamp" ] && return 0
   mkdir -p "$WINEPREFIX"
-  WINEARCH=$1 "$(loader_of "$1")" wineboot -i </dev/null >/dev/null 2>&1
+  if ! WINEARCH=$1 "$(loader_of "$1")" wineboot -i </dev/null >/dev/null 2>&1; then
+    echo "wine-run.sh: Wine could not make the prefix $WINEPREFIX" >&2
+    exit 1
+  fi
 }
 
 # Fails with one line when Wine of architecture $1 cannot run here.
@@ -76,10 +79,7 @@ case "${1:-}" in
     check "$3"
     mkdir -p "$WINEPREFIX"
     wineserver -p </dev/null >/dev/null 2>&1
-    if ! make_prefix "$3"; then
-      echo "wine-run.sh: Wine could not make the prefix $WINEPREFIX" >&2
-      exit 1
-    fi
+    make_prefix "$3"
     # Starts the prefix's services and its desktop.
     "$(loader_of "$3")" wineboot </dev/null >/dev/null 2>&1
     exit 0
@@ -89,5 +89,6 @@ esac
 export WINEPREFIX=$(realpath -m "$1")
 shift
 arch=$(arch_of "$1")
+check "$arch"
 make_prefix "$arch"
 exec "$(loader_of "$arch")" "$@"
