@@ -16,15 +16,22 @@ packages=(
   g++-mingw-w64-x86-64-posix         # Windows builds, 64-bit
   googletest                         # GoogleTest sources, built for Windows
   wine wine64                        # runs the 64-bit Windows build's tests and programs
+  wine32:i386                        # runs the 32-bit Windows build's tests and programs
 )
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+# 32-bit Wine is a package of the i386 architecture, which dpkg must know first.
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "adding the i386 architecture (32-bit Wine)"
+  $sudo dpkg --add-architecture i386
+fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
   echo "installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

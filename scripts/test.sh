@@ -2,24 +2,56 @@
 # Installs what is missing, builds morvane and runs every test: once in a
 # normal build and once more under AddressSanitizer + UndefinedBehaviorSanitizer.
 # Tests that need windows run on an X display (scripts/with-x.sh). The Windows
-# builds come too: the 32-bit one is compiled and linked (this machine cannot run
-# it), the 64-bit one's tests and programs run under Wine.
+# builds come too: the 64-bit build's tests run under 64-bit Wine, the 32-bit
+# build's under 32-bit Wine, and the Linux build's end-to-end tests run both builds'
+# programs. A machine that cannot run either Wine fails the command at once, saying why.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
+"$root/scripts/wine-run.sh" --check win64
+"$root/scripts/wine-run.sh" --check win32
 "$root/scripts/build-windows.sh" i686 "$root/build-win32" -DMORVANE_TESTS=ON
 "$root/scripts/build-windows.sh" x86_64 "$root/build-win64" -DMORVANE_TESTS=ON
 "$root/scripts/build.sh" "$root/build" -DMORVANE_TESTS=ON -DMORVANE_BENCH=ON \
-  -DMORVANE_WINDOWS_BUILD="$root/build-win64"
+  -DMORVANE_WINDOWS_BUILD="$root/build-win64" -DMORVANE_WINDOWS32_BUILD="$root/build-win32"
 "$root/scripts/build.sh" "$root/build-asan" -DMORVANE_SANITIZE=ON -DMORVANE_TESTS=ON -DMORVANE_BENCH=OFF
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Wine's server and its desktop outlive their programs for a few seconds; each stage
-# has an X display of its own, so they end with each stage's tests.
-end_wine() { WINEPREFIX="$root/build-win64/wineprefix" wineserver -k 2>/dev/null || true; }
+
+# Each stage has an X display of its own. The Wine prefixes a stage uses are made and
+# their servers started on that display before its tests, each within its own bound;
+# they end with the stage.
+end_wine() {
+  for build in build-win64 build-win32; do
+    WINEPREFIX="$root/$build/wineprefix" wineserver -k 2>/dev/null || true
+  done
+}
 trap end_wine EXIT
-for dir in build-win64 build build-asan; do
+# Runs the tests of build folder $1 after starting the Wine prefixes of the rest
+# (ARCH:BUILD, ARCH win32 or win64).
+stage() {
+  local dir=$1
+  shift
   echo "== tests in $dir"
-  "$root/scripts/with-x.sh" ctest --test-dir "$root/$dir" --output-on-failure -j2 --timeout 300
+  local start=$SECONDS
+  "$root/scripts/with-x.sh" bash -c '
+    root=$1 dir=$2
+    shift 2
+    for wine; do
+      arch=${wine%%:*} prefix=$root/${wine#*:}/wineprefix
+      status=0
+      timeout 600 "$root/scripts/wine-run.sh" --start "$prefix" "$arch" || status=$?
+      if [ "$status" -eq 124 ]; then
+        echo "test.sh: the Wine prefix $prefix was not ready within 600 s" >&2
+      fi
+      [ "$status" -eq 0 ] || exit "$status"
+    done
+    exec ctest --test-dir "$root/$dir" --output-on-failure -j2 --timeout 300' \
+    bash "$root" "$dir" "$@"
+  echo "== tests in $dir: $((SECONDS - start)) s"
   end_wine
-done
+}
+stage build-win64 win64:build-win64
+stage build-win32 win32:build-win32
+stage build win64:build-win64 win32:build-win32
+stage build-asan

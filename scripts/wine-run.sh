@@ -1,15 +1,94 @@
 #!/usr/bin/env bash
-# Runs a Windows program under 64-bit Wine with its own prefix, quietly.
+# Runs a Windows program under Wine with its own prefix, quietly: a 32-bit program
+# (PE32) under 32-bit Wine, a 64-bit one (PE32+) under 64-bit Wine, each started
+# through its own loader, so that the process started is the program itself (with
+# both Wines installed, the `wine` command hands a 64-bit program over to another
+# process).
 #   scripts/wine-run.sh WINEPREFIX PROGRAM.exe [ARGS...]
-# The prefix is made on first use. Needs an X display (scripts/with-x.sh).
+# The prefix is made on first use, for the program's word size. Needs an X display
+# (scripts/with-x.sh).
+#   scripts/wine-run.sh --check win32|win64
+# Fails with one line saying why when that Wine cannot run on this machine.
+#   scripts/wine-run.sh --start WINEPREFIX win32|win64
+# Checks, makes the prefix if needed and starts its server and services for good
+# (until `WINEPREFIX=... wineserver -k`), their output to /dev/null, so that the
+# programs run next find them ready and no program's output pipes stay open in them.
 set -euo pipefail
-export WINEPREFIX=$1
-shift
 export WINEDEBUG=-all
 # No Mono or Gecko installer dialogs when the prefix is made.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+
+# Debian's loaders: the 32-bit one (package wine32:i386) and the 64-bit one (wine64).
+loader_of() {
+  case "$1" in
+    win32) echo /usr/lib/wine/wine ;;
+    win64) echo /usr/lib/wine/wine64 ;;
+  esac
+}
+
+# The Wine architecture of the program $1 (win32 or win64), from its PE header.
+arch_of() {
+  local header machine
+  header=$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ')
+  machine=$(od -An -t x2 -j $((header + 4)) -N 2 "$1" | tr -d ' ')
+  case "$machine" in
+    014c) echo win32 ;;
+    8664) echo win64 ;;
+    *) echo "wine-run.sh: $1 is no x86 Windows program (machine '$machine')" >&2; exit 2 ;;
+  esac
+}
+
+# Makes the prefix $WINEPREFIX for architecture $1 unless it exists (wineboot marks a
+# prefix it has finished with .update-timestamp); fails with one line when it cannot.
+make_prefix() {
+  [ -f "$WINEPREFIX/.update-timestamp" ] && return 0
   mkdir -p "$WINEPREFIX"
-  wine wineboot -i >/dev/null 2>&1 || true
-fi
-exec wine "$@"
+  if ! WINEARCH=$1 "$(loader_of "$1")" wineboot -i </dev/null >/dev/null 2>&1; then
+    echo "wine-run.sh: Wine could not make the prefix $WINEPREFIX" >&2
+    exit 1
+  fi
+}
+
+# Fails with one line when Wine of architecture $1 cannot run here.
+check() {
+  local loader status=0
+  loader=$(loader_of "$1")
+  if [ ! -x "$loader" ]; then
+    echo "wine-run.sh: no $1 Wine on this machine ($loader is missing; scripts/install-deps.sh installs it)" >&2
+    exit 1
+  fi
+  # Status 126: the kernel refuses to execute the loader; for the 32-bit one, this
+  # machine runs no 32-bit x86 code.
+  "$loader" --version >/dev/null 2>&1 || status=$?
+  if [ "$status" -eq 126 ] && [ "$1" = win32 ]; then
+    echo "wine-run.sh: this machine cannot execute 32-bit x86 code ($loader: Exec format error), so the 32-bit Windows build cannot be tested here" >&2
+    exit 1
+  elif [ "$status" -ne 0 ]; then
+    echo "wine-run.sh: $1 Wine does not start on this machine ($loader --version: status $status)" >&2
+    exit 1
+  fi
+}
+
+case "${1:-}" in
+  --check)
+    check "$2"
+    exit 0
+    ;;
+  --start)
+    export WINEPREFIX=$(realpath -m "$2")  # Wine takes only an absolute prefix
+    check "$3"
+    mkdir -p "$WINEPREFIX"
+    wineserver -p </dev/null >/dev/null 2>&1
+    make_prefix "$3"
+    # Starts the prefix's services and its desktop.
+    "$(loader_of "$3")" wineboot </dev/null >/dev/null 2>&1
+    exit 0
+    ;;
+esac
+
+export WINEPREFIX=$(realpath -m "$1")
+shift
+arch=$(arch_of "$1")
+check "$arch"
+make_prefix "$arch"
+exec "$(loader_of "$arch")" "$@"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,37 @@ class DisplayTest : public ::testing::Test {
     int taken = 0;
     while (ISNEXTMSG()) ++taken;
     return taken;
+  }
+
+  // Handles every pending message of the window CREATEWIN has just made. On Windows a
+  // window that appears under the mouse pointer is also given a mouse move; under Wine it
+  // comes when the X server's report of the pointer entering the window arrives, which
+  // may be after the queue was first found empty (CREATEWIN centres the window, and a
+  // fresh X screen has its pointer at its centre). There it waits for that move too.
+  static void settle() {
+    bool moved = !(morvane::plat::testing::kRealWindows && pointerOverClientArea());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+      while (ISNEXTMSG()) moved = moved || state._MS.message == plat::WM_MOUSEMOVE;
+      if (moved || std::chrono::steady_clock::now() > end) return;
+      plat::Sleep(1);
+    }
+  }
+
+  // True when the mouse pointer lies over the client area of the library's window.
+  static bool pointerOverClientArea() {
+    plat::POINT p{};
+    plat::RECT outer{}, client{};
+    if (!plat::GetCursorPos(&p) || !plat::GetWindowRect(state._HW, &outer) ||
+        !plat::GetClientRect(state._HW, &client)) {
+      return false;
+    }
+    // A framed window's border is equally wide on every side; its caption lies above the
+    // client area.
+    const plat::LONG border = (outer.right - outer.left - client.right) / 2;
+    const plat::LONG left = outer.left + border;
+    const plat::LONG top = outer.bottom - border - client.bottom;
+    return p.x >= left && p.x < left + client.right && p.y >= top && p.y < top + client.bottom;
   }
 
   // The colour of (x, y) on surface B.

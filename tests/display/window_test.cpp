@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, EachFreshwinLeavesTheWindowShowingTheMainSurface) {
   CREATEWIN(48, 40, WHITE, NAVY);
-  pump();
+  settle();
   FRESHWIN();
   // Each step draws something, presents, and the whole window must match the main surface.
   struct Step {
@@ -97,14 +97,14 @@ TEST_F(WindowTest, EachFreshwinLeavesTheWindowShowingTheMainSurface) {
 
 TEST_F(WindowTest, NothingPendingGivesFalse) {
   CREATEWIN(50, 50);
-  pump();
-  EXPECT_FALSE(ISNEXTMSG());
+  settle();
+  EXPECT_FALSE(ISNEXTMSG()) << "message " << state._MS.message;
   EXPECT_FALSE(CUSTOMMSG());
 }
 
 TEST_F(WindowTest, PostedUserMessageComesOutTwice) {
   CREATEWIN(50, 50);
-  pump();
+  settle();
   ASSERT_TRUE(plat::PostMessageA(state._HW, plat::WM_USER, 7, 9));
 
   ASSERT_TRUE(ISNEXTMSG());
@@ -126,7 +126,7 @@ TEST_F(WindowTest, PostedUserMessageComesOutTwice) {
 
 TEST_F(WindowTest, UserMessageSentFromAnotherThreadComesOutOnce) {
   CREATEWIN(50, 50);
-  pump();
+  settle();
   const plat::HWND window = state._HW;
   std::atomic<bool> delivered{false};
   std::thread sender([&] {
@@ -154,7 +154,7 @@ TEST_F(WindowTest, UserMessageSentFromAnotherThreadComesOutOnce) {
 
 TEST_F(WindowTest, FullUserQueueLosesTheOldestEntry) {
   CREATEWIN(50, 50);
-  pump();
+  settle();
   for (plat::WPARAM i = 1; i <= _MSUSRMAX + 1; ++i) {
     plat::SendMessageA(state._HW, plat::WM_USER, i, 0);
   }

@@ -1,4 +1,4 @@
-// The front end of `morvane` drawing on a palette screen (headless backend).
+// The front end of `morvane` drawing on a palette screen (headless backend, or Windows).
 #include <gtest/gtest.h>
 
 #include <array>

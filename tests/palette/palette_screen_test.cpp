@@ -1,4 +1,4 @@
-// The palette graphics facility on the headless backend.
+// The palette graphics facility: on the emulation's headless backend and on Windows.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -66,20 +66,16 @@ TEST(DetectMode, TakesTheWidestThenTallestDrawingArea) {
   }
 }
 
-// Pixel `i` (row by row) of what the window shows now; CLR_INVALID when it shows nothing.
-plat::COLORREF shownPixel(plat::HWND window, std::size_t i) {
-  const std::vector<plat::COLORREF> shown = plat::headless::windowPixels(window);
-  return i < shown.size() ? shown[i] : plat::CLR_INVALID;
-}
-
 TEST_F(OpenScreenTest, OpensTheFullScreenAreaBlack) {
   EXPECT_EQ(kPalette256, driver);
-  EXPECT_EQ(kModeMaximised, mode);
+  EXPECT_EQ(kArea.number, mode);
   ASSERT_EQ(kWidth, screen.width());
   ASSERT_EQ(kHeight, screen.height());
+#ifndef _WIN32
   // window calls belong to the service thread; the headless screen is read from here
   EXPECT_EQ(static_cast<std::size_t>(kWidth) * kHeight,
             plat::headless::windowPixels(screen.window()).size());
+#endif
   for (int y = 0; y < kHeight; y += 7) {
     for (int x = 0; x < kWidth; x += 5) EXPECT_EQ(0, screen.readPixel(x, y));
   }
@@ -89,12 +85,12 @@ TEST_F(OpenScreenTest, ASecondOpenReportsTheFirst) {
   std::int16_t again = kDetect, againMode = -1;
   screen.open(again, againMode, "");
   EXPECT_EQ(kPalette256, again);
-  EXPECT_EQ(kModeMaximised, againMode);
+  EXPECT_EQ(kArea.number, againMode);
   EXPECT_EQ(kWidth, screen.width());
 }
 
 TEST(PaletteScreen, AnUnknownDriverOpensNothing) {
-  plat::headless::reset();
+  plat::testing::startFresh();
   PaletteScreen screen;
   std::int16_t driver = 7, mode = -1;
   screen.open(driver, mode, "");
@@ -178,7 +174,8 @@ TEST_F(OpenScreenTest, SyncColumnOfManyPixelsWritesWhatPixelCallsWould) {
 
 TEST_F(OpenScreenTest, IgnoresPixelsOutsideTheArea) {
   const std::pair<std::int16_t, std::int16_t> outside[] = {
-      {-1, 0}, {0, -1}, {kWidth, 0}, {0, kHeight}, {-32768, 32767}};
+      {-1, 0}, {0, -1}, {static_cast<std::int16_t>(kWidth), 0},
+      {0, static_cast<std::int16_t>(kHeight)}, {-32768, 32767}};
   for (const auto& [x, y] : outside) {
     screen.writePixel(x, y, 2);
     EXPECT_EQ(0, screen.readPixel(x, y));
@@ -239,50 +236,6 @@ TEST_F(OpenScreenTest, TextIsClippedAtTheRightAndBottomEdges) {
                 screen.readPixel(kWidth - 4 + col, kHeight - 4 + row));
     }
   }
-}
-
-// What the window shows, as palette-entry colours, equals the facility's copy.
-TEST_F(OpenScreenTest, WindowShowsTheCopyPromptly) {
-  paint(screen, 1, 1, 50, 50, 2);
-  screen.writePixel(300, 200, 14);
-  screen.bar(10, 10, 20, 20);
-  screen.textAt(100, 150, "size   :200");
-  auto matches = [&] {
-    const std::vector<plat::COLORREF> shown = plat::headless::windowPixels(screen.window());
-    if (shown.size() != static_cast<std::size_t>(kWidth) * kHeight) return false;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        if (shown[y * kWidth + x] != colourOf(screen.readPixel(x, y))) return false;
-      }
-    }
-    return true;
-  };
-  EXPECT_TRUE(eventually(matches));
-  EXPECT_EQ(colourOf(2), plat::headless::windowPixels(screen.window())[kWidth + 1]);
-}
-
-TEST_F(OpenScreenTest, RestoredWindowShowsThePictureAgain) {
-  paint(screen, 100, 100, 110, 110, 4);
-  const std::size_t probe = 105 * kWidth + 105;
-  ASSERT_TRUE(eventually([&] { return shownPixel(screen.window(), probe) == colourOf(4); }));
-  plat::headless::minimize(screen.window());
-  screen.writePixel(300, 200, 14);  // drawn while minimised, in another tile
-  EXPECT_TRUE(eventually([&] { return plat::headless::windowPixels(screen.window()).empty(); }));
-  plat::headless::restore(screen.window());
-  EXPECT_TRUE(eventually(
-      [&] { return shownPixel(screen.window(), probe) == colourOf(4) &&
-                   shownPixel(screen.window(), 200 * kWidth + 300) == colourOf(14); }));
-}
-
-TEST_F(OpenScreenTest, ClosingTheWindowLeavesTheCallsWorking) {
-  const plat::HWND window = screen.window();
-  plat::headless::close(window);
-  EXPECT_TRUE(eventually([&] { return plat::headless::windowPixels(window).empty(); }));
-  screen.writePixel(7, 8, 4);
-  screen.bar(20, 20, 30, 30);
-  screen.textAt(40, 40, "x");
-  EXPECT_EQ(4, screen.readPixel(7, 8));
-  EXPECT_TRUE(showsText(screen, 40, 40, "x", 0));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Helpers shared by the palette tests: an opened screen on a small headless
-// display, and what a window or a screen shows.
+// Helpers shared by the palette tests: an opened screen (on a small headless display
+// on the emulation, on the system's screen on Windows), and what a screen shows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,26 +10,57 @@
 #include <thread>
 
 #include "fonts/fonts.h"
-#include "headless/headless.h"
 #include "palette_screen.h"
+#include "test_support.h"
+#ifndef _WIN32
+#include "headless/headless.h"
+#endif
 
 namespace morvane::palette::testing {
 
-// A headless platform with a 480 by 320 screen and a PaletteScreen opened on it.
+// A fresh platform and a PaletteScreen opened on it: on the emulation on a headless
+// screen of 480 by 320 pixels (room for a GRO 200 panel), taken whole by the maximised
+// window; on Windows on the system's screen, in the mode detection takes there.
 class OpenScreenTest : public ::testing::Test {
  protected:
-  static constexpr int kWidth = 480;   // screen width, pixels (room for a GRO 200 panel)
-  static constexpr int kHeight = 320;  // screen height, pixels
-
-  OpenScreenTest() {
-    plat::headless::reset();
-    plat::headless::setScreen(kWidth, kHeight);
-    screen.open(driver, mode, "");
-  }
-
   std::int16_t driver = kDetect;  // driver in and out of open()
   std::int16_t mode = -1;         // mode out of open()
   PaletteScreen screen;           // the screen under test
+
+ private:
+  static constexpr int kHeadlessWidth = 480;   // the emulation's screen, pixels across
+  static constexpr int kHeadlessHeight = 320;  // the emulation's screen, pixels down
+  const bool opened_ = open();  // the platform prepared and the screen opened, before the area below
+
+  bool open() {
+    plat::testing::startFresh();
+#ifndef _WIN32
+    plat::headless::setScreen(kHeadlessWidth, kHeadlessHeight);
+#endif
+    screen.open(driver, mode, "");
+    return true;
+  }
+
+  // The mode open() reports and the drawing area it gives.
+  Mode expectedArea() const {
+#ifdef _WIN32
+    // The picture is as large as the client area the window really got: Windows may
+    // decorate a maximised window otherwise than the metrics foretell.
+    Mode area = detectMode(currentScreenMetrics());
+    plat::RECT client{};
+    plat::GetClientRect(screen.window(), &client);
+    area.width = client.right;
+    area.height = client.bottom;
+    return area;
+#else
+    return Mode{kModeMaximised, kHeadlessWidth, kHeadlessHeight, 0, 0, 0};
+#endif
+  }
+
+ protected:
+  const Mode kArea = expectedArea();  // the mode and drawing area expected
+  const int kWidth = kArea.width;     // drawing area width, pixels
+  const int kHeight = kArea.height;   // drawing area height, pixels
 };
 
 // The colour COLORREF of palette entry `index`.

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <new>
@@ -16,10 +22,19 @@
 namespace morvane::rt {
 namespace {
 
+#ifdef _WIN32
+// GoogleTest's simple regular expressions on Windows know no bracket class: \w stands for
+// the hexadecimal digits.
+constexpr char kRangeReport[] = "^Runtime error 201 at \\$\\w+\n$";
+constexpr char kOverflowReport[] = "^Runtime error 215 at \\$\\w+\n$";
+constexpr char kHeapReport[] = "^Runtime error 203 at \\$\\w+\n$";
+constexpr char kUnhandledReport[] = "^Runtime error 217 at \\$\\w+\n$";
+#else
 constexpr char kRangeReport[] = "^Runtime error 201 at \\$[0-9A-F]+\n$";
 constexpr char kOverflowReport[] = "^Runtime error 215 at \\$[0-9A-F]+\n$";
 constexpr char kHeapReport[] = "^Runtime error 203 at \\$[0-9A-F]+\n$";
 constexpr char kUnhandledReport[] = "^Runtime error 217 at \\$[0-9A-F]+\n$";
+#endif
 
 // Values are laundered through a volatile so the compiler cannot fold the checks away.
 template <class T>
@@ -70,7 +85,8 @@ void throwOnAThread(const E& e) {
 
 TEST(RuntimeErrorDeathTest, ExhaustedMemoryAndThreadsEnd203OtherExceptions217) {
 #if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's allocator reports a failed allocation itself
-  EXPECT_EXIT((installHandlers(), allocate(opaque(std::size_t{1} << 60))),
+  // Three quarters of the address space: no process, of 32 or 64 bits, has that much.
+  EXPECT_EXIT((installHandlers(), allocate(opaque(std::numeric_limits<std::size_t>::max() / 4 * 3))),
               testing::ExitedWithCode(203), kHeapReport);
 #endif
   EXPECT_EXIT((installHandlers(), throwOnAThread(std::bad_alloc())), testing::ExitedWithCode(203),
@@ -83,22 +99,29 @@ TEST(RuntimeErrorDeathTest, ExhaustedMemoryAndThreadsEnd203OtherExceptions217) {
               testing::ExitedWithCode(217), kUnhandledReport);
 }
 
+// Makes stderr the writing end of a pipe whose reading end is closed; false on failure.
+bool stderrToAClosedPipe() {
+  int ends[2];
+#ifdef _WIN32
+  if (_pipe(ends, 256, _O_BINARY) != 0) return false;
+  _close(ends[0]);
+  return _dup2(ends[1], 2) == 0;
+#else
+  if (pipe(ends) != 0) return false;
+  close(ends[0]);
+  return dup2(ends[1], STDERR_FILENO) == STDERR_FILENO;
+#endif
+}
+
 // A report whose reader has gone (stderr a pipe closed at the far end) still ends the
 // process with the report's number, not by SIGPIPE.
-TEST(RuntimeError, AReportToAClosedPipeStillEndsWithItsNumber) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    int ends[2];
-    if (pipe(ends) != 0) _exit(1);
-    close(ends[0]);
-    dup2(ends[1], STDERR_FILENO);
-    fail(RuntimeError::kRangeCheck);
-  }
-  int status = 0;
-  ASSERT_EQ(child, waitpid(child, &status, 0));
-  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(201, WEXITSTATUS(status));
+TEST(RuntimeErrorDeathTest, AReportToAClosedPipeStillEndsWithItsNumber) {
+  EXPECT_EXIT(
+      {
+        if (!stderrToAClosedPipe()) std::_Exit(1);
+        fail(RuntimeError::kRangeCheck);
+      },
+      testing::ExitedWithCode(201), "");
 }
 
 }  // namespace
