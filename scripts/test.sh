@@ -4,16 +4,29 @@
 # Tests that need windows run on an X display (scripts/with-x.sh). The Windows
 # builds come too: the 64-bit build's tests run under 64-bit Wine, the 32-bit
 # build's under 32-bit Wine, and the Linux build's end-to-end tests run both builds'
-# programs. A machine that cannot run either Wine fails the command at once, saying why.
+# programs. A machine that cannot run 64-bit Wine fails the command at once, saying
+# why. A machine whose kernel executes no 32-bit x86 code (some run with the kernel's
+# IA-32 emulation off) still builds the 32-bit build with its tests, but cannot run
+# them: the command says so before the stages and again as its last line, and fails
+# when MORVANE_REQUIRE_WIN32=1 asks for that stage.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 "$root/scripts/wine-run.sh" --check win64
-"$root/scripts/wine-run.sh" --check win32
+win32_status=0
+"$root/scripts/wine-run.sh" --check win32 || win32_status=$?
+if [ "$win32_status" -eq 3 ] && [ "${MORVANE_REQUIRE_WIN32:-0}" != 1 ]; then
+  win32_build=""
+  echo "test.sh: the 32-bit Windows build is built here but its tests and programs are NOT RUN"
+elif [ "$win32_status" -ne 0 ]; then
+  exit "$win32_status"
+else
+  win32_build="$root/build-win32"
+fi
 "$root/scripts/build-windows.sh" i686 "$root/build-win32" -DMORVANE_TESTS=ON
 "$root/scripts/build-windows.sh" x86_64 "$root/build-win64" -DMORVANE_TESTS=ON
 "$root/scripts/build.sh" "$root/build" -DMORVANE_TESTS=ON -DMORVANE_BENCH=ON \
-  -DMORVANE_WINDOWS_BUILD="$root/build-win64" -DMORVANE_WINDOWS32_BUILD="$root/build-win32"
+  -DMORVANE_WINDOWS_BUILD="$root/build-win64" -DMORVANE_WINDOWS32_BUILD="$win32_build"
 "$root/scripts/build.sh" "$root/build-asan" -DMORVANE_SANITIZE=ON -DMORVANE_TESTS=ON -DMORVANE_BENCH=OFF
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -52,6 +65,13 @@ stage() {
   end_wine
 }
 stage build-win64 win64:build-win64
-stage build-win32 win32:build-win32
-stage build win64:build-win64 win32:build-win32
+if [ -n "$win32_build" ]; then
+  stage build-win32 win32:build-win32
+  stage build win64:build-win64 win32:build-win32
+else
+  stage build win64:build-win64
+fi
 stage build-asan
+if [ -z "$win32_build" ]; then
+  echo "test.sh: NOT RUN: the 32-bit Windows build's tests and programs (this machine executes no 32-bit x86 code)"
+fi
