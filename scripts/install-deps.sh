@@ -16,6 +16,7 @@ packages=(
   g++-mingw-w64-x86-64-posix         # Windows builds, 64-bit
   googletest                         # GoogleTest sources, built for Windows
   wine wine64                        # runs the 64-bit Windows build's tests and programs
+  libxtst-dev                        # end-to-end tests press keys and move the pointer (XTest)
 )
 
 missing=()
