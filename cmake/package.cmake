@@ -67,7 +67,14 @@ configure_file(cmake/morvane-display.pc.in ${CMAKE_CURRENT_BINARY_DIR}/morvane-d
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/morvane-display.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT library)
 install(FILES README.md docs/display.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT library)
+if(WIN32)
+  install(FILES README.md DESTINATION . COMPONENT programs)  # at the top of the zip
+endif()
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT library)
+
+# Installing and packing build only what is installed (scripts/package.sh builds it
+# first), not every test of the build folder.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 # Release packages: on Linux a Debian package per component (morvane: the programs;
 # morvane-dev: the library), on Windows one zip of everything.

@@ -1,18 +1,22 @@
-// The display library's examples as a user meets them: built out of tree against an
-// installed morvane (scripts/test-install.sh), started, read back from screenshots,
-// driven with keys and the pointer, and ended with Esc.
-//   MORVANE_EXAMPLES_DIR         folder of the built examples
-//   MORVANE_EXAMPLES_WINEPREFIX  when set, the examples are Windows .exe files run under
-//                                Wine with this prefix; their text is drawn in the fonts
-//                                Windows gives, so it is looked for, not read
+// What a user installs, as the user meets it (scripts/test-install.sh runs these):
+// the display library's examples, built out of tree against an installed morvane,
+// started, read back from screenshots, driven with keys and the pointer, and ended
+// with Esc; and a program from a package, run from where the package put it.
+//   MORVANE_EXAMPLES_DIR    folder of the built examples (Example tests)
+//   MORVANE_PROGRAM         morvane_display as installed (InstalledProgram test)
+//   MORVANE_E2E_WINEPREFIX  when set, the examples and the program are Windows .exe files
+//                           run under Wine with this prefix; their text is drawn in the
+//                           fonts Windows gives, so it is looked for, not read
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "xharness.h"
@@ -30,15 +34,19 @@ constexpr std::uint32_t kLime = 0x00FF00;
 
 // The Wine prefix of the examples, or nothing for native ones.
 std::optional<std::string> winePrefix() {
-  const char* prefix = std::getenv("MORVANE_EXAMPLES_WINEPREFIX");
+  const char* prefix = std::getenv("MORVANE_E2E_WINEPREFIX");
   if (prefix == nullptr || *prefix == '\0') return std::nullopt;
   return std::string(prefix);
 }
 
-// Starts the example `name` as a user would.
-std::unique_ptr<Child> start(const std::string& name) {
-  const char* dir = std::getenv("MORVANE_EXAMPLES_DIR");
-  const std::string path = std::string(dir != nullptr ? dir : ".") + "/" + name;
+// The value of the environment variable `name`, empty when it is not set.
+std::string fromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// Starts the program at `path` (without .exe) as a user would.
+std::unique_ptr<Child> start(const std::string& path) {
   if (const auto prefix = winePrefix()) {
     return std::make_unique<Child>(MORVANE_WINE_RUN, std::vector<std::string>{*prefix, path + ".exe"});
   }
@@ -103,9 +111,9 @@ class ExampleTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(x_.ok()) << "no X display"; }
 
-  // Starts `name` and waits for its window; false when none came.
+  // Starts the example `name` and waits for its window; false when none came.
   bool open(const std::string& name) {
-    child_ = start(name);
+    child_ = start(fromEnvironment("MORVANE_EXAMPLES_DIR") + "/" + name);
     window_ = x_.waitForWindow(child_->pid(), 60s);
     return window_ != 0;
   }
@@ -218,6 +226,38 @@ TEST_F(ExampleTest, FrameRateCountsFramesAndShowsNoMoreThanFiftyASecond) {
     EXPECT_TRUE(next && *next > *frame) << "the frame number stands still";
   }
   endWithEscape();
+}
+
+// morvane_display from a package: its world shows live cells in the program's colours and
+// its panel shows text beside it.
+TEST_F(ExampleTest, InstalledProgramShowsItsWorldAndPanel) {
+  const std::string path = fromEnvironment("MORVANE_PROGRAM");
+  ASSERT_FALSE(path.empty()) << "MORVANE_PROGRAM names no program";
+  child_ = start(path);
+  window_ = x_.waitForWindow(child_->pid(), 60s);
+  ASSERT_NE(window_, 0u) << child_->output();
+  const std::set<std::uint32_t> world{0x000000, 0x008000, 0xFF0000, 0x0000FF, 0x00FFFF};
+  int live = 0;
+  const Image image = x_.grabWhen(
+      window_,
+      [&](const Image& i) {
+        if (i.width != 500 || i.height != 500) return false;
+        live = 0;
+        for (int y = 1; y <= 200; ++y) {
+          for (int x = 1; x <= 200; ++x) {
+            if (!world.count(i.at(x, y))) return false;
+            live += i.at(x, y) != 0;
+          }
+        }
+        return live > 0 && shows(i, 210, 0, kWhite);
+      },
+      60s);
+  EXPECT_EQ(image.width, 500);
+  EXPECT_GT(live, 0) << "no live cell, or colours of another program";
+  EXPECT_TRUE(shows(image, 210, 0, kWhite)) << "no panel text";
+  if (HasFailure()) image.savePng("/tmp/installed-program-e2e.png");
+  EXPECT_TRUE(child_->running()) << "it ended by itself: " << child_->output();
+  child_->stop(SIGTERM);
 }
 
 }  // namespace
