@@ -9,6 +9,7 @@ export WINEDEBUG=-all
 # No Mono or Gecko installer dialogs when the prefix is made.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "wine-run: making the Wine prefix $WINEPREFIX (once; takes a while)" >&2
   mkdir -p "$WINEPREFIX"
   wine wineboot -i >/dev/null 2>&1 || true
 fi
