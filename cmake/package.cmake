@@ -30,10 +30,7 @@ add_library(morvane_display_bundle STATIC ${display_objects})
 set_target_properties(morvane_display_bundle PROPERTIES OUTPUT_NAME morvane_display
                       EXPORT_NAME display LINKER_LANGUAGE CXX)
 target_include_directories(morvane_display_bundle INTERFACE
-  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/display>
-  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/platform>
-  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
-  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_compile_features(morvane_display_bundle INTERFACE cxx_std_20)
 target_link_libraries(morvane_display_bundle INTERFACE ${display_needs})
 # A project that takes morvane in with add_subdirectory uses the same name.
@@ -43,13 +40,20 @@ install(TARGETS morvane morvane_display morvane_display2
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 install(TARGETS morvane_display_bundle EXPORT morvaneTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library)
-# Users write #include <morvane/display.h>; the headers include each other by
-# paths relative to themselves.
-install(FILES display/display.h display/bounded_array.h display/display_colors.h
-              display/display_keys.h display/CONVENTIONS.md platform/platform.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/morvane COMPONENT library)
-install(FILES runtime/runtime_error.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/morvane/runtime COMPONENT library)
+# Users write #include <morvane/display.h>; the headers include each other by paths
+# relative to themselves. The build tree gets the same folder, for add_subdirectory.
+foreach(header display/display.h display/bounded_array.h display/display_colors.h
+               display/display_keys.h display/CONVENTIONS.md platform/platform.h
+               runtime/runtime_error.h)
+  get_filename_component(name ${header} NAME)
+  set(place ${name})
+  if(header MATCHES "^runtime/")
+    set(place ${header})
+  endif()
+  configure_file(${header} ${PROJECT_BINARY_DIR}/include/morvane/${place} COPYONLY)
+endforeach()
+install(DIRECTORY ${PROJECT_BINARY_DIR}/include/morvane
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT library)
 
 set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/morvane)
 install(EXPORT morvaneTargets NAMESPACE morvane:: DESTINATION ${config_dir} COMPONENT library)
