@@ -4,6 +4,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <link.h>
 #include <sys/uio.h>
 #include <unistd.h>
 #endif
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <exception>
 #include <new>
@@ -59,6 +61,61 @@ void writeLine(std::string_view line) {
 #endif
 }
 
+#ifdef _WIN32
+// The first byte of the image this code is linked into (its DOS header), as loaded:
+// defined by the linker.
+extern "C" const unsigned char __ImageBase[];
+
+// `where` as the image file gives it: the loaded image's base replaced by the base its
+// PE header asks for (the system may load it elsewhere), which is what the mingw
+// addr2line takes.
+std::uintptr_t fileAddress(const void* where) {
+  const unsigned char* image = __ImageBase;
+  std::int32_t headerOffset;  // e_lfanew: where the PE header starts
+  std::memcpy(&headerOffset, image + 0x3C, sizeof headerOffset);
+  // The optional header follows the 4-byte signature and the 20-byte file header; its
+  // first word tells PE32 (ImageBase a 32-bit word at 28) from PE32+ (64-bit at 24).
+  const unsigned char* optional = image + headerOffset + 4 + 20;
+  std::uint16_t magic;
+  std::memcpy(&magic, optional, sizeof magic);
+  std::uint64_t preferred = 0;
+  if (magic == 0x20B) {
+    std::memcpy(&preferred, optional + 24, sizeof(std::uint64_t));
+  } else {
+    std::uint32_t base32;
+    std::memcpy(&base32, optional + 28, sizeof base32);
+    preferred = base32;
+  }
+  return reinterpret_cast<std::uintptr_t>(where) - reinterpret_cast<std::uintptr_t>(image) +
+         static_cast<std::uintptr_t>(preferred);
+}
+#else
+// `where` as the image file gives it: the load bias of the image (executable or shared
+// object) that holds it taken off. A position-independent program is loaded at a new
+// place on every run; its file's addresses, which addr2line takes, are the same.
+std::uintptr_t fileAddress(const void* where) {
+  struct Search {
+    std::uintptr_t address;
+    std::uintptr_t bias = 0;
+  } search{reinterpret_cast<std::uintptr_t>(where)};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        auto* s = static_cast<Search*>(data);
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+          const std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+          if (segment.p_type == PT_LOAD && s->address - start < segment.p_memsz) {
+            s->bias = info->dlpi_addr;
+            return 1;
+          }
+        }
+        return 0;
+      },
+      &search);
+  return search.address - search.bias;
+}
+#endif
+
 }  // namespace
 
 void quit(int status, std::string_view line) {
@@ -73,13 +130,19 @@ void quit(int status, std::string_view line) {
 void fail(RuntimeError error, const void* where) {
   const int number = static_cast<int>(error);
   char report[64];
+  // As many hexadecimal digits as an address has: 8 on 32-bit systems, 16 on 64-bit ones.
   const int length =
-      std::snprintf(report, sizeof report, "Runtime error %d at $%016llX", number,
-                    static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(where)));
+      std::snprintf(report, sizeof report, "Runtime error %d at $%0*llX", number,
+                    static_cast<int>(2 * sizeof(void*)),
+                    static_cast<unsigned long long>(fileAddress(where)));
   quit(number, std::string_view(report, static_cast<std::size_t>(length)));
 }
 
-void fail(RuntimeError error) { fail(error, __builtin_return_address(0)); }
+// One byte before the return address: inside the call itself, whose line addr2line then
+// names (a call that does not return may be the last instruction of its function).
+void fail(RuntimeError error) {
+  fail(error, static_cast<const char*>(__builtin_return_address(0)) - 1);
+}
 
 void installHandlers() {
   std::set_new_handler(onOutOfMemory);

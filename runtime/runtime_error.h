@@ -3,7 +3,9 @@
 // There are no error codes and no error results: a failed index test or an
 // arithmetic overflow ends the process at once with
 //     Runtime error <number> at $<hexadecimal code address>
-// on stderr and <number> as exit status. The helpers below are the one way
+// on stderr and <number> as exit status. The address is the failing call's as the
+// program file gives it (the same on every run), so that
+// `addr2line -i -e <program> <address>` names its source line. The helpers below are the one way
 // the code performs those tests. Exhausted memory and exceptions nobody
 // catches end the process the same way (installHandlers()).
 #pragma once
@@ -35,7 +37,7 @@ inline constexpr int kDisplayUnavailable = 69;
 // change the status. When two threads end the process together, only the first reports.
 [[noreturn]] void quit(int status, std::string_view line);
 
-// Reports `error` at code address `where` and ends the process with its number.
+// Reports `error` at code address `where` (as loaded) and ends the process with its number.
 [[noreturn]] void fail(RuntimeError error, const void* where);
 
 // Reports `error` at the caller's code address and ends the process.

@@ -11,7 +11,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-"$root/build-bench"}
+# Progress goes to stderr; the table alone to stdout.
+say() { echo "== $*" >&2; }
+say "checking the Debian packages needed (scripts/install-deps.sh)"
 "$root/scripts/install-deps.sh"
+say "configuring and building the benchmarks and the programs in $dir"
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TESTS=OFF -DMORVANE_BENCH=ON >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target engine_bench programs_bench morvane morvane_display morvane_display2 >/dev/null
 out=$(mktemp -d)
@@ -22,9 +26,11 @@ trap 'rm -rf "$out"' EXIT
 medians() {
   awk -F, '/_median"?,/ { gsub(/"/, "", $1); sub(/_median$/, "", $1); sub(/\/real_time$/, "", $1); print $1, $4, $5, $7 }'
 }
+say "engine benchmarks (5 runs)"
 "$dir/bench/engine_bench" --benchmark_filter='^(WorldPass|Colour)(Engine|Oracle)/1000$' \
   --benchmark_repetitions=5 --benchmark_min_time=0.5 --benchmark_format=csv 2>/dev/null | medians >"$out/engine"
 programs() {  # one program's benchmarks per process (one window each), names prefixed with $2
+  say "pass rates of the program benchmarks $1 (3 runs)"
   "$root/scripts/with-x.sh" "$dir/bench/programs_bench" --benchmark_filter="$1" \
     --benchmark_repetitions=3 --benchmark_min_time=2 --benchmark_format=csv 2>/dev/null |
     medians | sed "s|^|$2:|"
@@ -38,6 +44,7 @@ programs() {  # one program's benchmarks per process (one window each), names pr
 # Peak and late resident memory of each program run on its own.
 seconds=${MORVANE_MEMORY_SECONDS:-20}
 for program in morvane morvane_display morvane_display2; do
+  say "memory of $program (${seconds}s)"
   "$root/scripts/with-x.sh" bash -c '
     "$1" & pid=$!
     sleep 3; early=$(awk "/VmRSS/ { print \$2 }" /proc/$pid/status)

@@ -13,6 +13,8 @@ case "$arch" in
 esac
 dir=${2:-$default_dir}
 shift $(($# < 2 ? $# : 2))
+echo "== configuring $dir (Windows, $arch)"
 cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON -DMORVANE_BENCH=OFF "$@" >/dev/null
+echo "== building $dir"
 cmake --build "$dir" -j"$(nproc)"

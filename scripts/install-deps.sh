@@ -17,6 +17,8 @@ packages=(
   googletest                         # GoogleTest sources, built for Windows
   wine wine64                        # runs the 64-bit Windows build's tests and programs
   wine32:i386                        # runs the 32-bit Windows build's tests and programs
+  libxtst-dev                        # end-to-end tests press keys and move the pointer (XTest)
+  file unzip                         # release packages: CPack's Debian dependency scan; the zips' check
 )
 
 sudo=""

@@ -72,6 +72,7 @@ else
   stage build win64:build-win64
 fi
 stage build-asan
+"$root/scripts/test-install.sh"
 if [ -z "$win32_build" ]; then
   echo "test.sh: NOT RUN: the 32-bit Windows build's tests and programs (this machine executes no 32-bit x86 code)"
 fi

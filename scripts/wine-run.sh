@@ -43,6 +43,7 @@ arch_of() {
 # prefix it has finished with .update-timestamp); fails with one line when it cannot.
 make_prefix() {
   [ -f "$WINEPREFIX/.update-timestamp" ] && return 0
+  echo "wine-run.sh: making the Wine prefix $WINEPREFIX (once; takes a while)" >&2
   mkdir -p "$WINEPREFIX"
   if ! WINEARCH=$1 "$(loader_of "$1")" wineboot -i </dev/null >/dev/null 2>&1; then
     echo "wine-run.sh: Wine could not make the prefix $WINEPREFIX" >&2

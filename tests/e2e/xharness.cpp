@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -441,6 +442,27 @@ void XSession::close(unsigned long window) {
   e.xclient.data.l[1] = CurrentTime;
   XSendEvent(d, window, False, NoEventMask, &e);
   XFlush(d);
+}
+
+void XSession::pressKey(unsigned long window, unsigned long keysym) {
+  Display* d = dpy(display_);
+  XRaiseWindow(d, window);
+  XSetInputFocus(d, window, RevertToParent, CurrentTime);
+  XSync(d, False);
+  const KeyCode code = XKeysymToKeycode(d, keysym);
+  XTestFakeKeyEvent(d, code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, False, CurrentTime);
+  XSync(d, False);
+}
+
+void XSession::movePointer(unsigned long window, int x, int y) {
+  Display* d = dpy(display_);
+  int rootX = 0;
+  int rootY = 0;
+  Window child = 0;
+  XTranslateCoordinates(d, window, DefaultRootWindow(d), x, y, &rootX, &rootY, &child);
+  XTestFakeMotionEvent(d, DefaultScreen(d), rootX, rootY, CurrentTime);
+  XSync(d, False);
 }
 
 std::string readText(const Image& image, int x, int y, int maxChars,

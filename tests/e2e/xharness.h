@@ -208,6 +208,13 @@ class XSession {
   // Clicks the window's close button (WM_DELETE_WINDOW).
   void close(unsigned long window);
 
+  // Gives the window the keyboard focus and presses and releases the key `keysym`
+  // (an X keysym, XK_Escape say) as a user would (XTest).
+  void pressKey(unsigned long window, unsigned long keysym);
+
+  // Moves the pointer to (x, y) of the window's client area as a user would (XTest).
+  void movePointer(unsigned long window, int x, int y);
+
  private:
   void* display_ = nullptr;  // the Xlib Display*
 };

@@ -1,0 +1,116 @@
+# What `cmake --install` puts in place and what scripts/package.sh packs:
+# the three programs, and the `display` library for other programs as one
+# archive (the library, the run-time error contract and the platform
+# implementation with the embedded fonts) with its headers, a CMake package
+# (find_package(morvane), target morvane::display) and a pkg-config file
+# (morvane-display).
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+if(MORVANE_PLATFORM STREQUAL "emulated")
+  set(display_parts morvane_display_lib morvane_runtime morvane_platform_emulated morvane_fonts
+                    morvane_platform_sdl)
+  # The programs' own link uses SDL2's pkg-config module; users get SDL2's CMake package.
+  find_package(SDL2 CONFIG REQUIRED)
+  find_package(X11 REQUIRED)
+  set(display_needs SDL2::SDL2 X11::X11 X11::X11_xcb X11::xcb Threads::Threads)
+  set(pc_requires "sdl2 x11 x11-xcb xcb")
+  set(pc_libs "-pthread")
+else()
+  set(display_parts morvane_display_lib morvane_runtime morvane_platform_win32)
+  set(display_needs user32 gdi32 msimg32 shell32 winmm Threads::Threads)
+  set(pc_requires "")
+  set(pc_libs "-luser32 -lgdi32 -lmsimg32 -lshell32 -lwinmm -pthread")
+endif()
+set(display_objects)
+foreach(part ${display_parts})
+  list(APPEND display_objects $<TARGET_OBJECTS:${part}>)
+endforeach()
+add_library(morvane_display_bundle STATIC ${display_objects})
+set_target_properties(morvane_display_bundle PROPERTIES OUTPUT_NAME morvane_display
+                      EXPORT_NAME display LINKER_LANGUAGE CXX)
+target_include_directories(morvane_display_bundle INTERFACE
+  $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+target_compile_features(morvane_display_bundle INTERFACE cxx_std_20)
+target_link_libraries(morvane_display_bundle INTERFACE ${display_needs})
+# A project that takes morvane in with add_subdirectory uses the same name.
+add_library(morvane::display ALIAS morvane_display_bundle)
+
+install(TARGETS morvane morvane_display morvane_display2
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+install(TARGETS morvane_display_bundle EXPORT morvaneTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library)
+# Users write #include <morvane/display.h>; the headers include each other by paths
+# relative to themselves. The build tree gets the same folder, for add_subdirectory.
+foreach(header display/display.h display/bounded_array.h display/display_colors.h
+               display/display_keys.h display/CONVENTIONS.md platform/platform.h
+               runtime/runtime_error.h)
+  get_filename_component(name ${header} NAME)
+  set(place ${name})
+  if(header MATCHES "^runtime/")
+    set(place ${header})
+  endif()
+  configure_file(${header} ${PROJECT_BINARY_DIR}/include/morvane/${place} COPYONLY)
+endforeach()
+install(DIRECTORY ${PROJECT_BINARY_DIR}/include/morvane
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT library)
+
+set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/morvane)
+install(EXPORT morvaneTargets NAMESPACE morvane:: DESTINATION ${config_dir} COMPONENT library)
+configure_package_config_file(cmake/morvaneConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/morvaneConfig.cmake INSTALL_DESTINATION ${config_dir})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/morvaneConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/morvaneConfig.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/morvaneConfigVersion.cmake
+        DESTINATION ${config_dir} COMPONENT library)
+# The file names its prefix relative to itself, so an unpacked zip works where it lies.
+file(RELATIVE_PATH pc_prefix /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
+string(REGEX REPLACE "/$" "" pc_prefix "${pc_prefix}")
+configure_file(cmake/morvane-display.pc.in ${CMAKE_CURRENT_BINARY_DIR}/morvane-display.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/morvane-display.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT library)
+install(FILES README.md docs/display.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT library)
+if(WIN32)
+  install(FILES README.md DESTINATION . COMPONENT programs)  # at the top of the zip
+endif()
+install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT library)
+
+# Installing and packing build only what is installed (scripts/package.sh builds it
+# first), not every test of the build folder.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+# Release packages: on Linux a Debian package per component (morvane: the programs;
+# morvane-dev: the library), on Windows one zip of everything.
+set(CPACK_PACKAGE_NAME morvane)
+set(CPACK_PACKAGE_VENDOR morvane)
+set(CPACK_PACKAGE_CONTACT "morvane developers <morvane@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Life-style cellular automaton in three windowed programs, and their window library")
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_STRIP_FILES OFF)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_SYSTEM_NAME win64)
+  else()
+    set(CPACK_SYSTEM_NAME win32)
+  endif()
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME morvane)
+  # The shared libraries the programs load, read from the programs themselves.
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME morvane-dev)
+  set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libdevel)
+  # What a program linked with the archive needs at build time.
+  set(CPACK_DEBIAN_LIBRARY_PACKAGE_DEPENDS "libsdl2-dev, libx11-dev, libx11-xcb-dev")
+  set(CPACK_COMPONENT_PROGRAMS_DESCRIPTION "the programs morvane, morvane_display, morvane_display2")
+  set(CPACK_COMPONENT_LIBRARY_DESCRIPTION
+      "the display window library: static archive, headers, CMake package, pkg-config file")
+endif()
+include(CPack)

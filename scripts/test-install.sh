@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Checks what users install, from the build folders scripts/test.sh made (build,
+# build-win64, build-win32):
+#  - Linux: `cmake --install` into a fresh prefix; the examples configured out of tree
+#    with find_package(morvane) and built, one of them also with pkg-config; each run on
+#    a virtual screen and checked from screenshots (tests/e2e/examples_test.cpp).
+#  - The Debian packages (scripts/package.sh) installed with dpkg; an example built
+#    against them from /usr alone, morvane_display run from /usr/bin and checked; removed.
+#  - 64-bit Windows: the same fresh prefix and examples, built with the mingw compiler
+#    and run under Wine; the zip holds its files, and morvane_display.exe from the
+#    unpacked zip runs.
+#  - 32-bit Windows: the same, run under 32-bit Wine where this machine executes
+#    32-bit code (scripts/wine-run.sh --check win32); elsewhere built and looked at only.
+#   scripts/test-install.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+e2e="$root/build/tests/e2e/examples_e2e_test"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$root/build/CMakeCache.txt")
+
+echo "== making the release packages (scripts/package.sh)"
+"$root/scripts/package.sh"
+packages="$root/out/packages"
+
+# Checks with the end-to-end test binary on an X display: run_checks FILTER [VAR=VALUE...]
+run_checks() {
+  local filter=$1
+  shift
+  env "$@" "$root/scripts/with-x.sh" "$e2e" --gtest_filter="$filter" --gtest_brief=1
+}
+
+# Installs build folder $1 into a fresh prefix $2.
+install_fresh() {
+  echo "== cmake --install $(basename "$1") into a fresh prefix"
+  cmake --install "$1" --prefix "$2" >/dev/null
+}
+
+# Configures and builds the examples in $1 against the morvane package in $2 (empty:
+# where the system keeps packages), with any further cmake arguments.
+build_examples() {
+  local dir=$1 config=$2
+  shift 2
+  echo "== building the examples out of tree against ${config:-the packages installed on the system}"
+  cmake -S "$root/examples" -B "$dir" -DCMAKE_BUILD_TYPE=Release ${config:+-Dmorvane_DIR="$config"} "$@" \
+    >/dev/null
+  cmake --build "$dir" -j"$(nproc)" >/dev/null
+}
+
+# Fails unless zip $1 lists every file that follows.
+check_zip() {
+  local zip=$1 listing
+  shift
+  listing=$(unzip -Z1 "$zip")
+  for file in "$@"; do
+    grep -qx "$file" <<<"$listing" || { echo "$(basename "$zip") lacks $file" >&2; exit 1; }
+  done
+  echo "   $(basename "$zip") holds its $# files"
+}
+
+# Builds examples/moving_box.cpp as $1 with pkg-config, the .pc file taken from $2.
+build_with_pkg_config() {
+  echo "== building moving_box with pkg-config ($2)"
+  mkdir -p "$(dirname "$1")"
+  g++ -std=c++20 -O2 -o "$1" "$root/examples/moving_box.cpp" \
+    $(PKG_CONFIG_PATH="$2" pkg-config --cflags --libs morvane-display)
+}
+
+# Linux: a fresh prefix, the examples through find_package (and one through pkg-config).
+prefix="$work/prefix"
+install_fresh "$root/build" "$prefix"
+build_examples "$work/examples" "$prefix/lib/cmake/morvane"
+build_with_pkg_config "$work/pc-prefix/moving_box" "$prefix/lib/pkgconfig"
+echo "== running the examples on a virtual screen"
+run_checks 'ExampleTest.*:-*Installed*' MORVANE_EXAMPLES_DIR="$work/examples"
+
+# The Debian packages: installed, used from /usr alone, removed.
+echo "== installing the Debian packages with dpkg"
+remove_debs() { dpkg -r morvane morvane-dev >/dev/null 2>&1 || true; }
+trap 'remove_debs; rm -rf "$work"' EXIT
+dpkg -i "$packages/morvane_${version}_amd64.deb" "$packages/morvane-dev_${version}_amd64.deb" >/dev/null
+build_examples "$work/examples-deb" ""
+build_with_pkg_config "$work/pc-deb/moving_box" /usr/lib/pkgconfig
+echo "== running /usr/bin/morvane_display and moving_box built with pkg-config"
+run_checks '*Installed*:*MovingBox*' MORVANE_PROGRAM=/usr/bin/morvane_display \
+  MORVANE_EXAMPLES_DIR="$work/pc-deb"
+echo "== removing the Debian packages"
+remove_debs
+trap 'rm -rf "$work"' EXIT
+
+# Windows: fresh prefixes, the examples cross-built, the zips.
+zip_files() {  # the files every zip holds, under its top folder $1
+  local top=$1
+  printf '%s\n' "$top/README.md" "$top/bin/morvane.exe" "$top/bin/morvane_display.exe" \
+    "$top/bin/morvane_display2.exe" "$top/lib/libmorvane_display.a" \
+    "$top/lib/cmake/morvane/morvaneConfig.cmake" "$top/lib/pkgconfig/morvane-display.pc" \
+    "$top/include/morvane/display.h" "$top/include/morvane/platform.h" \
+    "$top/include/morvane/runtime/runtime_error.h" "$top/share/doc/morvane/display.md" \
+    "$top/share/doc/morvane/examples/moving_box.cpp"
+}
+for arch in x86_64 i686; do
+  case "$arch" in
+    x86_64) dir=build-win64 system=win64 ;;
+    i686) dir=build-win32 system=win32 ;;
+  esac
+  prefix="$work/prefix-$system"
+  install_fresh "$root/$dir" "$prefix"
+  build_examples "$work/examples-$system" "$prefix/lib/cmake/morvane" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake"
+  top="morvane-$version-$system"
+  mapfile -t expected < <(zip_files "$top")
+  check_zip "$packages/$top.zip" "${expected[@]}"
+  if ! "$root/scripts/wine-run.sh" --check "$system" 2>/dev/null; then
+    echo "   ($system programs built, NOT RUN: this machine cannot run them under Wine)"
+    continue
+  fi
+  wineprefix="$root/$dir/wineprefix"
+  unzip -q "$packages/$top.zip" -d "$work/unzipped"
+  echo "== running the $system examples, and morvane_display.exe from the unpacked zip, under Wine"
+  run_checks 'ExampleTest.*' MORVANE_EXAMPLES_DIR="$work/examples-$system" \
+    MORVANE_PROGRAM="$work/unzipped/$top/bin/morvane_display" MORVANE_E2E_WINEPREFIX="$wineprefix"
+  # Wine's server outlives its programs and belongs to this X display: end it with it.
+  WINEPREFIX="$wineprefix" wineserver -k 2>/dev/null || true
+done
+echo "== install checks passed"
