@@ -16,6 +16,8 @@ packages=(
   g++-mingw-w64-x86-64-posix         # Windows builds, 64-bit
   googletest                         # GoogleTest sources, built for Windows
   wine wine64                        # runs the 64-bit Windows build's tests and programs
+  emscripten nodejs                  # the WebAssembly build (emcc, clang, lld, binaryen) and node to run its tests
+  chromium                           # headless browser of the web pages' end-to-end tests
 )
 
 missing=()
