@@ -15,8 +15,10 @@ declare -A about=(
   [morvane_display2]="The Life engine in an 800 x 600 window of the display library, drawn through a 24-bit pixel buffer in one transfer per frame: a 600 x 600 world, without structure recognition."
 )
 
+# Tests run under node, which runs an emscripten build only without its own fetch.
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMORVANE_BENCH=OFF \
-  "-DMORVANE_TESTS=${MORVANE_WEB_TESTS:-OFF}" >/dev/null
+  "-DMORVANE_TESTS=${MORVANE_WEB_TESTS:-OFF}" \
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${programs[@]}"
 
 mkdir -p "$out"

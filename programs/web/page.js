@@ -23,7 +23,8 @@ var morvanePage = {
     return '';
   },
 
-  start: function(program) {
+  // Runs `program` (its .js beside the page) with the command-line arguments `args`.
+  start: function(program, args) {
     var why = morvanePage.missing();
     if (why) {
       morvanePage.say(why);
@@ -31,6 +32,7 @@ var morvanePage = {
       return;
     }
     self.Module = {
+      arguments: args || [],
       print: function(text) { console.log(text); },
       printErr: function(text) {
         console.error(text);

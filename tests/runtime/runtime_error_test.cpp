@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(__EMSCRIPTEN__)
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <limits>
@@ -83,6 +85,9 @@ TEST(RuntimeErrorDeathTest, ExhaustedMemoryAndThreadsEnd203OtherExceptions217) {
               testing::ExitedWithCode(217), kUnhandledReport);
 }
 
+// Without processes to fork (WebAssembly) the failures run as processes of their
+// own instead (runtime_failure.cpp).
+#if !defined(__EMSCRIPTEN__)
 // A report whose reader has gone (stderr a pipe closed at the far end) still ends the
 // process with the report's number, not by SIGPIPE.
 TEST(RuntimeError, AReportToAClosedPipeStillEndsWithItsNumber) {
@@ -100,6 +105,7 @@ TEST(RuntimeError, AReportToAClosedPipeStillEndsWithItsNumber) {
   EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(201, WEXITSTATUS(status));
 }
+#endif
 
 }  // namespace
 }  // namespace morvane::rt

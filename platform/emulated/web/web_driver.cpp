@@ -108,20 +108,20 @@ class WebDriver final : public Driver {
     for (const Event& e : events) deliver(e, sink);
   }
 
+  // The screen is the part of the page's viewport below the page's header, where the
+  // canvases go: a window the size of the screen fits the page without scrolling.
   SIZE screenSize() override {
-    const RECT area = usableArea();
-    return SIZE{area.right, area.bottom};
+    SIZE size{};
+    onMain([&] {
+      size = SIZE{EM_ASM_INT({ return innerWidth; }),
+                  EM_ASM_INT({ return innerHeight - morvaneWeb.windowsTop(); })};
+    });
+    return SIZE{std::max<LONG>(size.cx, 1), std::max<LONG>(size.cy, 1)};
   }
 
-  // The page's viewport below the windows' place: where a window the size of the screen fits.
   RECT usableArea() override {
-    RECT area{};
-    onMain([&] {
-      area = RECT{0, EM_ASM_INT({ return morvaneWeb.windowsTop(); }),
-                  EM_ASM_INT({ return innerWidth; }), EM_ASM_INT({ return innerHeight; })};
-    });
-    area.top = std::min(area.top, area.bottom);
-    return area;
+    const SIZE size = screenSize();
+    return RECT{0, 0, size.cx, size.cy};
   }
 
   FrameMetrics frameMetrics() override { return kFrame; }
