@@ -23,3 +23,4 @@ for dir in build-win64 build build-asan; do
   "$root/scripts/with-x.sh" ctest --test-dir "$root/$dir" --output-on-failure -j2 --timeout 300
   end_wine
 done
+"$root/scripts/test-web.sh"  # the WebAssembly build: unit tests under node, the pages in headless Chromium

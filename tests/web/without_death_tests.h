@@ -14,6 +14,11 @@ struct ExitedWithCode {
   explicit ExitedWithCode(int) {}
 };
 }  // namespace testing
-#define EXPECT_EXIT(statement, predicate, regex) GTEST_SKIP() << "no death tests in WebAssembly"
+// The statement is still compiled (never run), so the test keeps building as it would.
+#define EXPECT_EXIT(statement, predicate, regex)                          \
+  if (true) {                                                             \
+    GTEST_SKIP() << "no death tests in WebAssembly: expects " << (regex); \
+  } else                                                                  \
+    (void)(statement)
 #endif
 #endif
