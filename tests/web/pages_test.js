@@ -231,6 +231,12 @@ async function open(url) {
   return page;
 }
 
+// The tab of program `p` a test before opened (or a new one).
+async function pageOf(p) {
+  return opened.find((o) => !o.isClosed() && o.url().endsWith(p.name + '.html')) ||
+         open(site.base + p.name + '.html');
+}
+
 const statusText = (page) => page.$eval('#morvane-status', (s) => (s.hidden ? '' : s.textContent));
 
 // The client size the program's window should have on this page.
@@ -309,7 +315,8 @@ for (const p of programs) {
 
 for (const p of programs.filter((q) => q.windowed)) {
   test(`${p.name}: a click and a key reach the program`, async () => {
-    const page = opened.find((o) => o.url().endsWith(p.name + '.html'));
+    const page = await pageOf(p);
+    await shotWithWorld(page, p);  // the program runs
     const last = () => page.evaluate(() => [0, 1, 2].map((f) => Module._morvane_last_message(f)));
     const cursor = () => page.$eval('canvas', (c) => c.style.cursor);
     assert.equal(await cursor(), 'none', 'the cursor before the pointer came');
@@ -332,7 +339,7 @@ for (const p of programs.filter((q) => q.windowed)) {
 
 test('a tab in the background comes back running and right', async () => {
   const p = programs[0];
-  const page = opened.find((o) => o.url().endsWith(p.name + '.html'));
+  const page = await pageOf(p);
   await page.bringToFront();  // the tabs opened since are in front of it
   const before = shownNumber(await shotWithWorld(page, p), p, 4);
   const visibility = () => page.evaluate(() => document.visibilityState);
