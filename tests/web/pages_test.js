@@ -231,10 +231,13 @@ async function open(url) {
   return page;
 }
 
-// The tab of program `p` a test before opened (or a new one).
+// The tab of program `p` a test before opened (or a new one), in front: a browser draws
+// no tab in the background, so no screenshot of one ever comes.
 async function pageOf(p) {
-  return opened.find((o) => !o.isClosed() && o.url().endsWith(p.name + '.html')) ||
-         open(site.base + p.name + '.html');
+  const page = opened.find((o) => !o.isClosed() && o.url().endsWith(p.name + '.html')) ||
+               await open(site.base + p.name + '.html');
+  await page.bringToFront();
+  return page;
 }
 
 const statusText = (page) => page.$eval('#morvane-status', (s) => (s.hidden ? '' : s.textContent));
@@ -337,10 +340,30 @@ for (const p of programs.filter((q) => q.windowed)) {
   });
 }
 
+for (const p of programs.filter((q) => q.windowed)) {
+  test(`${p.name}: a window dragged smaller and back by its corner shows whole again`, async () => {
+    const page = await pageOf(p);
+    const canvasSize = () => page.$eval('canvas', (c) => [c.width, c.height]);
+    // What the user's drag of the box's corner does to it.
+    const drag = (w, h) => page.$eval('.morvane-window', (box, w, h) => {
+      box.style.width = w + 'px';
+      box.style.height = h + 'px';
+    }, w, h);
+    const small = [Math.floor(p.width / 2), Math.floor(p.height / 3)];
+    await drag(...small);
+    assert.ok(await eventually(async () => String(await canvasSize()) === String(small), 10000),
+              `the canvas stays ${await canvasSize()}`);
+    await drag(p.width, p.height);
+    const back = await shotWithWorld(page, p);
+    expectPanel(back, p);
+    expectWorld(back, p);
+    assert.deepEqual(page.errors, []);
+  });
+}
+
 test('a tab in the background comes back running and right', async () => {
   const p = programs[0];
   const page = await pageOf(p);
-  await page.bringToFront();  // the tabs opened since are in front of it
   const before = shownNumber(await shotWithWorld(page, p), p, 4);
   const visibility = () => page.evaluate(() => document.visibilityState);
   // Another tab in front, and what the browser does to a tab in the background a while:
