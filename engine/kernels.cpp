@@ -20,6 +20,13 @@ bool hasAvx512() {
          __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("popcnt");
 }
 #endif
+#if defined(__wasm__)
+extern const Kernel kSimd128Kernel;
+
+// A WebAssembly module is checked whole when it loads: where it runs at all, its
+// vector instructions run too.
+bool hasSimd128() { return true; }
+#endif
 
 bool runsEverywhere() { return true; }
 }  // namespace packed
@@ -32,6 +39,9 @@ const Kernel* const kKernels[] = {
 #if defined(__x86_64__) || defined(__i386__)
     &packed::kAvx512Kernel,
     &packed::kAvx2Kernel,
+#endif
+#if defined(__wasm__)
+    &packed::kSimd128Kernel,
 #endif
     &packed::kGenericKernel,
 };

@@ -1,6 +1,9 @@
 #include "runtime/runtime_error.h"
 
 #include <csignal>
+#ifdef __EMSCRIPTEN__
+#include <pthread.h>
+#endif
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -89,6 +92,10 @@ std::uintptr_t fileAddress(const void* where) {
   return reinterpret_cast<std::uintptr_t>(where) - reinterpret_cast<std::uintptr_t>(image) +
          static_cast<std::uintptr_t>(preferred);
 }
+#elif defined(__EMSCRIPTEN__)
+// In WebAssembly a code address is already an offset in the module's code, the same
+// on every run.
+std::uintptr_t fileAddress(const void* where) { return reinterpret_cast<std::uintptr_t>(where); }
 #else
 // `where` as the image file gives it: the load bias of the image (executable or shared
 // object) that holds it taken off. A position-independent program is loaded at a new
@@ -117,6 +124,41 @@ std::uintptr_t fileAddress(const void* where) {
 #endif
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// In WebAssembly an exception that leaves a thread's function is handed to the
+// browser (or node), which ends only that worker: std::terminate is never called.
+// So every thread's function (main's too) runs inside a handler that calls it, and
+// the terminate handler reports the exception as everywhere else. The build links
+// pthread_create to this function (-Wl,--wrap=pthread_create).
+namespace {
+struct ThreadStart {
+  void* (*routine)(void*);
+  void* argument;
+};
+
+void* runGuarded(void* start) {
+  const ThreadStart s = *static_cast<ThreadStart*>(start);
+  delete static_cast<ThreadStart*>(start);
+  try {
+    return s.routine(s.argument);
+  } catch (...) {
+    std::terminate();
+  }
+}
+}  // namespace
+
+extern "C" int __real_pthread_create(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+
+// pthread_create, the thread's function run inside runGuarded.
+extern "C" int __wrap_pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
+                                     void* (*routine)(void*), void* argument) {
+  auto* start = new ThreadStart{routine, argument};
+  const int result = __real_pthread_create(thread, attributes, runGuarded, start);
+  if (result != 0) delete start;
+  return result;
+}
+#endif
 
 void quit(int status, std::string_view line) {
   static std::atomic_flag ending;

@@ -19,6 +19,8 @@ packages=(
   wine32:i386                        # runs the 32-bit Windows build's tests and programs
   libxtst-dev                        # end-to-end tests press keys and move the pointer (XTest)
   file unzip                         # release packages: CPack's Debian dependency scan; the zips' check
+  emscripten nodejs                  # the WebAssembly build (emcc, clang, lld, binaryen) and node to run its tests
+  chromium                           # headless browser of the web pages' end-to-end tests
 )
 
 sudo=""

@@ -73,6 +73,7 @@ else
 fi
 stage build-asan
 "$root/scripts/test-install.sh"
+"$root/scripts/test-web.sh"  # the WebAssembly build: unit tests under node, the pages in headless Chromium
 if [ -z "$win32_build" ]; then
   echo "test.sh: NOT RUN: the 32-bit Windows build's tests and programs (this machine executes no 32-bit x86 code)"
 fi

@@ -27,7 +27,8 @@ TEST_F(EmulatedMessagesTest, WaitingSenderIsReleasedWhenTheWindowIsDestroyed) {
   waitForSentMessage(hwnd);
   ASSERT_TRUE(DestroyWindow(hwnd));
   EXPECT_EQ(result.get(), 0);
-  EXPECT_EQ(std::ranges::count(recorder().messages(), WM_USER + 1), 0) << "dropped, not handled";
+  const std::vector<UINT> handled = recorder().messages();
+  EXPECT_EQ(std::count(handled.begin(), handled.end(), WM_USER + 1), 0) << "dropped, not handled";
 }
 
 TEST_F(EmulatedMessagesTest, WaitingSenderIsReleasedWhenTheOwnerThreadEnds) {

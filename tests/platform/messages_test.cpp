@@ -17,8 +17,9 @@ using MessagesTest = PlatformTest;
 // the emulation sends only the named ones, so the tests compare the named ones.
 std::vector<Seen> only(const std::vector<Seen>& seen, std::initializer_list<UINT> wanted) {
   std::vector<Seen> out;
-  std::ranges::copy_if(seen, std::back_inserter(out),
-                       [&](const Seen& s) { return std::ranges::count(wanted, s.msg) > 0; });
+  std::copy_if(seen.begin(), seen.end(), std::back_inserter(out), [&](const Seen& s) {
+    return std::find(wanted.begin(), wanted.end(), s.msg) != wanted.end();
+  });
   return out;
 }
 

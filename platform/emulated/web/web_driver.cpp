@@ -1,0 +1,270 @@
+// The browser backend: each native window a <canvas> in the page.
+//
+// Threads. The program's main() runs on a worker (the build's PROXY_TO_PTHREAD),
+// as does any thread it starts (the palette facility's service thread), so their
+// endless loops and their pauses (Sleep blocks the worker, not the page) go on as
+// on the desktop. Only the page's main thread may touch the DOM: what a window
+// call asks of the page (make, show, hide, remove a canvas, the cursor) is run
+// there while the caller waits (web_driver.js holds the DOM side).
+//
+// Presents. A present only notes the part of the window's picture to show. On
+// the page's main thread a callback of every display refresh
+// (requestAnimationFrame) draws what is pending of each window straight from the
+// core's picture, holding pictureMutex(), so presents made between two refreshes
+// are merged into one and the program never waits for the page. When a program
+// thread holds the pictures just then, the drawing waits for the next refresh
+// rather than block the page. In a tab in the background the browser runs no
+// refresh callbacks: the program runs on, its presents merge, and the tab shows
+// the picture as it is when it comes back.
+//
+// Events. The DOM's handlers (on the main thread) turn key, pointer, focus and
+// size events into the core's events and queue them; pumpEvents() delivers them
+// on the program's thread.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <emscripten/threading.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "driver.h"
+
+namespace morvane::plat {
+
+namespace {
+
+// A canvas has no frame and no caption: the client area is the whole window.
+inline constexpr FrameMetrics kFrame{0, 0, 0};
+
+// The kinds of native event the page's handlers queue (web_driver.js uses the same numbers).
+enum class EventKind : int {
+  kKeyDown = 1,   // a: virtual-key code, b: typed character
+  kKeyUp = 2,     // a: virtual-key code, b: typed character
+  kPointer = 3,   // a, b: offset in the canvas
+  kFocus = 4,     // a: 1 gained, 0 lost
+  kResized = 5,   // a, b: the new client size
+  kExposed = 6,   // the tab shows again
+};
+
+// Runs `task` on the page's main thread and waits for it.
+void onMain(const std::function<void()>& task) {
+  if (emscripten_is_main_browser_thread()) return task();
+  emscripten_sync_run_in_main_runtime_thread(
+      EM_FUNC_SIG_VI, +[](int task) { (*reinterpret_cast<const std::function<void()>*>(task))(); },
+      reinterpret_cast<int>(&task));
+}
+
+class WebDriver final : public Driver {
+ public:
+  bool createWindow(HWND hwnd, int x, int y, int w, int h, bool resizable, bool visible) override {
+    {
+      std::lock_guard lock(stateMutex_);
+      origins_[hwnd] = POINT{x, y};
+    }
+    onMain([&] {
+      startRefreshes();
+      EM_ASM({ morvaneWeb.createWindow($0, $1, $2, $3, $4); }, hwnd, w, h, resizable, visible);
+    });
+    return true;
+  }
+
+  void destroyWindow(HWND hwnd) override {
+    {
+      std::lock_guard lock(stateMutex_);
+      frames_.erase(hwnd);  // the core is about to free the picture
+      origins_.erase(hwnd);
+    }
+    onMain([&] { EM_ASM({ morvaneWeb.destroyWindow($0); }, hwnd); });
+  }
+
+  void showWindow(HWND hwnd, NativeShow how) override {
+    // A canvas is shown, or not: minimised and hidden alike take it out of the page.
+    const bool shown = how != NativeShow::kHide && how != NativeShow::kMinimize;
+    onMain([&] { EM_ASM({ morvaneWeb.showWindow($0, $1); }, hwnd, shown); });
+  }
+
+  void raiseWindow(HWND hwnd) override {
+    onMain([&] { EM_ASM({ morvaneWeb.focusWindow($0); }, hwnd); });
+  }
+
+  void present(HWND hwnd, const core::Surface& picture, const RECT& dirty) override {
+    std::lock_guard lock(stateMutex_);
+    Frame& frame = frames_[hwnd];
+    frame.picture = &picture;
+    frame.pending = core::isEmpty(frame.pending) ? dirty : unite(frame.pending, dirty);
+  }
+
+  void pumpEvents(EventSink& sink) override {
+    std::vector<Event> events;
+    {
+      std::lock_guard lock(stateMutex_);
+      if (events_.empty()) return;
+      events.swap(events_);
+    }
+    for (const Event& e : events) deliver(e, sink);
+  }
+
+  // The screen is the part of the page's viewport below the page's header, where the
+  // canvases go: a window the size of the screen fits the page without scrolling.
+  SIZE screenSize() override {
+    SIZE size{};
+    onMain([&] {
+      size = SIZE{EM_ASM_INT({ return innerWidth; }),
+                  EM_ASM_INT({ return innerHeight - morvaneWeb.windowsTop(); })};
+    });
+    return SIZE{std::max<LONG>(size.cx, 1), std::max<LONG>(size.cy, 1)};
+  }
+
+  RECT usableArea() override {
+    const SIZE size = screenSize();
+    return RECT{0, 0, size.cx, size.cy};
+  }
+
+  FrameMetrics frameMetrics() override { return kFrame; }
+
+  POINT cursorPosition() override { return POINT{cursorX_.load(), cursorY_.load()}; }
+
+  void setArrowCursor(bool arrow) override {
+    onMain([&] { EM_ASM({ morvaneWeb.setArrowCursor($0); }, arrow); });
+  }
+
+  // Files dropped on a page are not the program's to open: a canvas takes no drops.
+  void acceptFiles(HWND, bool) override {}
+
+  // The page's high-resolution clock (performance.now), shared by all its threads.
+  std::int64_t clockNanoseconds() override {
+    return static_cast<std::int64_t>(emscripten_get_now() * 1e6);
+  }
+
+  // Queues an event of the page's handlers (main thread).
+  void queue(HWND hwnd, EventKind kind, int a, int b) {
+    std::lock_guard lock(stateMutex_);
+    events_.push_back(Event{hwnd, kind, a, b});
+  }
+
+  // Draws what is pending of every window on its canvas (main thread, at each refresh).
+  void refresh() {
+    std::unique_lock pictures(pictureMutex(), std::try_to_lock);
+    if (!pictures.owns_lock()) return;  // a picture is changing: draw at the next refresh
+    std::lock_guard lock(stateMutex_);
+    for (auto& [hwnd, frame] : frames_) draw(hwnd, frame);
+  }
+
+ private:
+  // What a canvas shows of a window's picture and what it has yet to show.
+  struct Frame {
+    const core::Surface* picture = nullptr;  // the core's picture (read under pictureMutex())
+    RECT pending = core::kEmptyRect;         // part of the picture not drawn yet
+    int width = 0, height = 0;               // size of the canvas as last drawn
+  };
+
+  // A native event waiting for pumpEvents().
+  struct Event {
+    HWND hwnd;
+    EventKind kind;
+    int a, b;
+  };
+
+  static RECT unite(const RECT& a, const RECT& b) {
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+  }
+
+  // Starts the refresh callbacks (main thread, once).
+  void startRefreshes() {
+    if (refreshing_) return;
+    refreshing_ = true;
+    emscripten_request_animation_frame_loop(
+        +[](double, void* driver) -> EM_BOOL {
+          static_cast<WebDriver*>(driver)->refresh();
+          return EM_TRUE;
+        },
+        this);
+  }
+
+  // Draws the pending part of one window's picture (main thread; both mutexes held). A
+  // canvas whose size is not the picture's gets the new size and the whole picture.
+  void draw(HWND hwnd, Frame& frame) {
+    const core::Surface& picture = *frame.picture;
+    RECT r = frame.pending;
+    if (frame.width != picture.width || frame.height != picture.height) {
+      frame.width = picture.width;
+      frame.height = picture.height;
+      EM_ASM({ morvaneWeb.sizeCanvas($0, $1, $2); }, hwnd, picture.width, picture.height);
+      r = RECT{0, 0, picture.width, picture.height};
+    }
+    frame.pending = core::kEmptyRect;
+    r = core::clipToSurface(picture, r);
+    if (core::isEmpty(r)) return;
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    // The canvas takes bytes R, G, B, A; the picture holds words 0x00RRGGBB.
+    rgba_.resize(static_cast<std::size_t>(w) * h);
+    std::uint32_t* out = rgba_.data();
+    for (int y = r.top; y < r.bottom; ++y) {
+      const std::uint32_t* row = &picture.pixels[static_cast<std::size_t>(y) * picture.width];
+      for (int x = r.left; x < r.right; ++x) {
+        const std::uint32_t p = row[x];
+        *out++ = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+      }
+    }
+    EM_ASM({ morvaneWeb.draw($0, $1, $2, $3, $4, $5); }, hwnd, rgba_.data(), r.left, r.top, w, h);
+  }
+
+  // Turns one queued event into the core's event (program thread).
+  void deliver(const Event& e, EventSink& sink) {
+    switch (e.kind) {
+      case EventKind::kKeyDown:
+      case EventKind::kKeyUp:
+        return sink.key(e.hwnd, static_cast<UINT>(e.a), e.kind == EventKind::kKeyDown,
+                        static_cast<char>(e.b));
+      case EventKind::kPointer: {
+        POINT origin{};
+        {
+          std::lock_guard lock(stateMutex_);
+          const auto it = origins_.find(e.hwnd);
+          if (it == origins_.end()) return;
+          origin = it->second;
+        }
+        cursorX_ = origin.x + e.a;
+        cursorY_ = origin.y + e.b;
+        return sink.mouseMoved(e.hwnd, cursorX_, cursorY_);
+      }
+      case EventKind::kFocus:
+        return sink.windowFocus(e.hwnd, e.a != 0);
+      case EventKind::kResized:
+        return sink.windowResized(e.hwnd, e.a, e.b);
+      case EventKind::kExposed:
+        return sink.windowExposed(e.hwnd);
+    }
+  }
+
+  std::mutex stateMutex_;                // guards frames_, origins_, events_ (never held waiting)
+  std::map<HWND, Frame> frames_;         // each presented window's picture
+  std::map<HWND, POINT> origins_;        // each window's client origin on the core's screen
+  std::vector<Event> events_;            // queued by the page, not yet delivered
+  std::atomic<int> cursorX_{0}, cursorY_{0};  // last pointer position on the core's screen
+  bool refreshing_ = false;              // the refresh callbacks run (main thread only)
+  std::vector<std::uint32_t> rgba_;      // the rectangle being drawn, as the canvas takes it
+};
+
+WebDriver& webDriver() {
+  static WebDriver driver;
+  return driver;
+}
+
+}  // namespace
+
+Driver& activeDriver() { return webDriver(); }
+
+}  // namespace morvane::plat
+
+// Called by the page's handlers (web_driver.js) with an event for window `hwnd`.
+extern "C" EMSCRIPTEN_KEEPALIVE void morvane_web_event(int hwnd, int kind, int a, int b) {
+  using namespace morvane::plat;
+  webDriver().queue(static_cast<HWND>(hwnd), static_cast<EventKind>(kind), a, b);
+}

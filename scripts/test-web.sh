@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The web stage of the test command: builds the programs, their pages and the unit
+# tests for WebAssembly; runs the unit tests under node (ctest) and the pages end to
+# end in headless Chromium (tests/web/pages_test.js, with puppeteer-core installed
+# into tests/web from its lock file; it drives Debian's chromium and downloads no browser).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-web"
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+MORVANE_WEB_BUILD="$build" MORVANE_WEB_TESTS=ON "$root/scripts/build-web.sh" "$build/site"
+cmake --build "$build" -j"$(nproc)"
+echo "== web: unit tests under node"
+ctest --test-dir "$build" --output-on-failure -j2 --timeout 600
+echo "== web: pages in headless Chromium"
+(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+node --test-reporter=spec "$root/tests/web/pages_test.js" "$build/site" "$build"

@@ -1,0 +1,415 @@
+// The three programs' web pages as a user sees them: served by scripts/serve-web.sh,
+// opened in headless Chromium (Debian's, driven over the DevTools protocol by
+// puppeteer-core), read back from screenshots. The same checks as the X11 end-to-end
+// test: the panel lines read from the glyphs, only the program's colours in the
+// world, the step line moving; then a key and a click reach the windowed programs,
+// a tab in the background comes back running, a page without cross-origin isolation
+// says so, and a run-time error shows in the page.
+//
+//   node pages_test.js SITE_DIR BUILD_DIR
+// SITE_DIR: the pages of scripts/build-web.sh; BUILD_DIR: the emscripten build (its
+// tests/web/web_glyphs.js prints the programs' glyphs, tests/runtime/runtime_failure.js fails).
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const {spawn, execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const puppeteer = require('puppeteer-core');
+
+const [siteDir, buildDir] = process.argv.slice(2).map((p) => path.resolve(p));
+const root = path.resolve(__dirname, '../..');
+const node = [process.execPath, '--no-experimental-fetch'];
+
+// ---- Screenshots ----------------------------------------------------------------
+
+// A PNG (8-bit RGB or RGBA, not interlaced, as Chromium writes them) as
+// {width, height, at(x, y)} with colours 0x00BBGGRR, like the programs'.
+function decodePng(png) {
+  let at = 8;
+  let header = null;
+  const data = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('latin1', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') header = {width: body.readUInt32BE(0), height: body.readUInt32BE(4), depth: body[8], colour: body[9], interlace: body[12]};
+    if (type === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  assert.ok(header && header.depth === 8 && (header.colour === 2 || header.colour === 6) && !header.interlace,
+            'an unexpected PNG format');
+  const bpp = header.colour === 6 ? 4 : 3;
+  const stride = header.width * bpp;
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const px = Buffer.alloc(stride * header.height);
+  for (let y = 0; y < header.height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= bpp ? px[y * stride + i - bpp] : 0;
+      const b = y > 0 ? px[(y - 1) * stride + i] : 0;
+      const c = i >= bpp && y > 0 ? px[(y - 1) * stride + i - bpp] : 0;
+      let v = src[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      px[y * stride + i] = v & 0xFF;
+    }
+  }
+  return {
+    width: header.width,
+    height: header.height,
+    at(x, y) {
+      const i = y * stride + x * bpp;
+      return px[i] | px[i + 1] << 8 | px[i + 2] << 16;
+    },
+  };
+}
+
+// The canvas of the program's (first) window as the page shows it.
+async function shoot(page) {
+  const canvas = await page.$('canvas');
+  if (!canvas) return null;
+  return decodePng(Buffer.from(await canvas.screenshot({type: 'png'})));
+}
+
+// Asks `done()` every 50 ms until it holds (true) or `ms` have passed (false).
+async function eventually(done, ms = 30000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    if (await done()) return true;
+    if (Date.now() > end) return false;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// ---- The programs' pictures ---------------------------------------------------------
+
+// The programs' own glyphs, as fonts/ builds them in.
+const fonts = JSON.parse(execFileSync(node[0], [...node.slice(1), path.join(buildDir, 'tests/web/web_glyphs.js')]));
+
+// Reads up to `maxChars` characters drawn in colour `fg`, the first cell's top-left corner
+// at (x, y): each cell matched against the glyphs, pixels of colour `fg` being set.
+// Reading stops at the first cell that matches no glyph; trailing blanks are dropped.
+function readText(image, x, y, maxChars, font, fg) {
+  let text = '';
+  for (let i = 0; i < maxChars; ++i) {
+    const cx = x + i * font.width;
+    if (cx < 0 || y < 0 || cx + font.width > image.width || y + font.height > image.height) break;
+    let match = null;
+    for (let c = 0x20; c < 0x7F && match === null; ++c) {
+      const rows = font.rows[c];
+      let same = true;
+      for (let r = 0; r < font.height && same; ++r) {
+        for (let col = 0; col < font.width && same; ++col) {
+          same = (image.at(cx + col, y + r) === fg) === ((rows[r] >> (7 - col) & 1) === 1);
+        }
+      }
+      if (same) match = String.fromCharCode(c);
+    }
+    if (match === null) break;
+    text += match;
+  }
+  return text.replace(/ +$/, '');
+}
+
+// True colours of the windowed programs and entries 0, 2, 1, 4, 14, 15 of morvane's palette.
+const trueColours = {dead: 0x000000, normal: 0x008000, still: 0xFF0000, cycling: 0x0000FF, moving: 0x00FFFF, text: 0x000000};
+const paletteColours = {dead: 0x000000, normal: 0x00A800, still: 0xA80000, cycling: 0x0000A8, moving: 0x54FCFC, text: 0xFCFCFC};
+
+// What tells the programs apart on screen (width 0: the screen's usable area).
+const programs = [
+  {name: 'morvane_display', width: 500, height: 500, gro: 200, firstPixel: 1, panelX: 210, panelBase: 200, lineStep: 20, font: fonts.vga16, colours: trueColours, structures: true, windowed: true},
+  {name: 'morvane_display2', width: 800, height: 600, gro: 600, firstPixel: 0, panelX: 610, panelBase: 600, lineStep: 20, font: fonts.vga16, colours: trueColours, structures: false, windowed: true},
+  {name: 'morvane', width: 0, height: 0, gro: 200, firstPixel: 1, panelX: 210, panelBase: 200, lineStep: 10, font: fonts.vga8, colours: paletteColours, structures: true, windowed: false},
+];
+
+const panelLine = (image, p, K) => readText(image, p.panelX, p.panelBase - p.lineStep * K, 30, p.font, p.colours.text);
+
+// The number a state line (4: step, 3: life, 1: end) shows when it is wholly drawn, else null.
+function shownNumber(image, p, K) {
+  const label = {4: 'step   :', 3: 'life   :', 1: 'end    :'}[K];
+  const line = panelLine(image, p, K);
+  return line.startsWith(label) && /^-?\d+$/.test(line.slice(8)) ? Number(line.slice(8)) : null;
+}
+
+// The live share line 2 must show beside a life line of `same` cells.
+function shareLine(same, gro) {
+  const share = Math.floor(same * 10000 / (gro * gro));
+  return 'lifepro:' + Math.floor(share / 100) + '.' + String(share % 100).padStart(2, '0') + '%';
+}
+
+// The window at its size with a whole panel (a shot may catch a panel half drawn).
+function wholePanel(image, p, size) {
+  if (!image || image.width !== size.width || image.height !== size.height) return false;
+  if (panelLine(image, p, 10) !== 'size   :' + p.gro) return false;
+  const same = shownNumber(image, p, 3);
+  return shownNumber(image, p, 4) !== null && same !== null && shownNumber(image, p, 1) !== null &&
+         panelLine(image, p, 2) === shareLine(same, p.gro);
+}
+
+function worldPixels(image, p) {
+  const world = [];
+  for (let y = p.firstPixel; y < p.firstPixel + p.gro; ++y) {
+    for (let x = p.firstPixel; x < p.firstPixel + p.gro; ++x) world.push(image.at(x, y));
+  }
+  return world;
+}
+
+const worldShown = (image, p) => worldPixels(image, p).some((c) => c !== p.colours.dead);
+
+function expectPanel(image, p) {
+  assert.equal(panelLine(image, p, 10), 'size   :' + p.gro);
+  assert.equal(panelLine(image, p, 9), 'outstep:2');
+  assert.equal(panelLine(image, p, 8), 'txtstep:2');
+  assert.equal(panelLine(image, p, 7), 'edge   :true');
+  assert.equal(panelLine(image, p, 6), 'random :true/10/0');
+  assert.equal(panelLine(image, p, 5), 'rules  :002100000');
+  for (const K of [4, 3, 1]) assert.notEqual(shownNumber(image, p, K), null, panelLine(image, p, K));
+  assert.match(panelLine(image, p, 2), /^lifepro:\d+\.\d\d%$/);
+}
+
+// Only the program's colours in the world, live cells (and structures where painted)
+// among them, nothing between the world and the panel nor in row and column 0 when unused.
+function expectWorld(image, p) {
+  const c = p.colours;
+  const allowed = new Set(p.structures ? [c.dead, c.normal, c.still, c.cycling, c.moving] : [c.dead, c.normal]);
+  let normal = 0, structure = 0;
+  for (const colour of worldPixels(image, p)) {
+    assert.ok(allowed.has(colour), `${p.name}: colour ${colour.toString(16)} in the world`);
+    normal += colour === c.normal;
+    structure += colour === c.still || colour === c.cycling || colour === c.moving;
+  }
+  assert.ok(normal > 0, 'no plain live cell');
+  if (p.structures) assert.ok(structure > 0, 'no structure painted');
+  for (let y = 0; y < p.gro; ++y) {
+    for (let x = p.firstPixel + p.gro; x < p.panelX; ++x) assert.equal(image.at(x, y), c.dead, `${x},${y}`);
+  }
+  if (p.firstPixel === 0) return;
+  for (let i = 0; i <= p.gro; ++i) {
+    assert.equal(image.at(0, i), c.dead, `column 0, row ${i}`);
+    assert.equal(image.at(i, 0), c.dead, `row 0, column ${i}`);
+  }
+}
+
+// ---- The server, the browser, the pages ----------------------------------------------
+
+// Starts a server of `folder` (scripts/serve-web.sh, on a free port); resolves to
+// {url, stop()} once it prints its address.
+function serve(folder, ...options) {
+  const server = spawn(path.join(root, 'scripts/serve-web.sh'), [folder, '0', ...options],
+                       {stdio: ['ignore', 'pipe', 'inherit']});
+  return new Promise((resolve, reject) => {
+    server.on('error', reject);
+    server.stdout.once('data', (line) => resolve({
+      base: String(line).trim().replace(/index\.html$/, ''),
+      stop: () => server.kill(),
+    }));
+  });
+}
+
+let browser, site, plainSite;
+const opened = [];  // pages, with what they wrote on the console
+
+// Opens `url` in a new tab of 1024 by 768; the page keeps its console's errors.
+async function open(url) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1024, height: 768});
+  page.errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
+  page.on('pageerror', (e) => page.errors.push(String(e)));
+  opened.push(page);
+  await page.goto(url);
+  return page;
+}
+
+// The tab of program `p` a test before opened (or a new one), in front: a browser draws
+// no tab in the background, so no screenshot of one ever comes.
+async function pageOf(p) {
+  const page = opened.find((o) => !o.isClosed() && o.url().endsWith(p.name + '.html')) ||
+               await open(site.base + p.name + '.html');
+  await page.bringToFront();
+  return page;
+}
+
+const statusText = (page) => page.$eval('#morvane-status', (s) => (s.hidden ? '' : s.textContent));
+
+// The client size the program's window should have on this page.
+async function expectedSize(page, p) {
+  if (p.width) return {width: p.width, height: p.height};
+  return page.evaluate(() => ({
+    width: innerWidth,
+    height: innerHeight - Math.round(document.getElementById('morvane-windows').getBoundingClientRect().top + scrollY),
+  }));
+}
+
+// A screenshot with a whole panel once the world shows.
+async function shotWithWorld(page, p) {
+  const size = await expectedSize(page, p);
+  let image = null;
+  await eventually(async () => {
+    image = await shoot(page);
+    return wholePanel(image, p, size) && worldShown(image, p);
+  });
+  assert.ok(wholePanel(image, p, size), `${p.name}: no whole panel of the size ${size.width}x${size.height} ` +
+            `(${image && image.width}x${image && image.height}); status: ${await statusText(page)}`);
+  return image;
+}
+
+// Waits until a whole panel shows a step other than `step` (a stagnated world swings between two).
+async function expectStepMoves(page, p, step) {
+  const size = await expectedSize(page, p);
+  let later = null;
+  const moved = await eventually(async () => {
+    const image = await shoot(page);
+    if (!wholePanel(image, p, size)) return false;
+    later = shownNumber(image, p, 4);
+    return later !== step;
+  });
+  assert.ok(moved, `${p.name}: the step line stays at ${step}`);
+  return later;
+}
+
+test.before(async () => {
+  site = await serve(siteDir);
+  plainSite = await serve(siteDir, '--no-isolation');
+  browser = await puppeteer.launch({
+    executablePath: process.env.MORVANE_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    protocolTimeout: 60000,
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader'],
+  });
+});
+
+test.after(async () => {
+  if (browser) await browser.close();
+  if (site) site.stop();
+  if (plainSite) plainSite.stop();
+});
+
+test('the index page links each program with a line saying what it is', async () => {
+  const page = await open(site.base + 'index.html');
+  const links = await page.$$eval('li', (items) => items.map((li) => [li.querySelector('a').getAttribute('href'), li.textContent]));
+  assert.deepEqual(links.map((l) => l[0]), ['morvane.html', 'morvane_display.html', 'morvane_display2.html']);
+  for (const [, text] of links) assert.match(text, /: The Life engine in .{40,}/);
+  await page.close();
+});
+
+for (const p of programs) {
+  test(`${p.name}: the world and the panel show, and the step moves`, async () => {
+    const page = await open(site.base + p.name + '.html');
+    assert.match(await page.$eval('#morvane-about', (e) => e.textContent), /^The Life engine in /);
+    const first = await shotWithWorld(page, p);
+    expectPanel(first, p);
+    expectWorld(first, p);
+    await expectStepMoves(page, p, shownNumber(first, p, 4));
+    assert.equal(await statusText(page), '');
+    assert.deepEqual(page.errors, []);
+  });
+}
+
+for (const p of programs.filter((q) => q.windowed)) {
+  test(`${p.name}: a click and a key reach the program`, async () => {
+    const page = await pageOf(p);
+    await shotWithWorld(page, p);  // the program runs
+    const last = () => page.evaluate(() => [0, 1, 2].map((f) => Module._morvane_last_message(f)));
+    const cursor = () => page.$eval('canvas', (c) => c.style.cursor);
+    assert.equal(await cursor(), 'none', 'the cursor before the pointer came');
+    const box = await (await page.$('canvas')).boundingBox();
+    await page.mouse.click(box.x + 123, box.y + 45);
+    const WM_MOUSEMOVE = 0x0200, WM_KEYUP = 0x0101;
+    assert.ok(await eventually(async () => {
+      const [message, , lParam] = await last();
+      return message === WM_MOUSEMOVE && lParam === (45 << 16 | 123);
+    }, 10000), `the click at 123,45 did not reach the program: last message ${await last()}`);
+    assert.equal(await cursor(), 'default', 'the program set no arrow cursor over its window');
+    await page.keyboard.press('K');
+    assert.ok(await eventually(async () => {
+      const [message, wParam] = await last();
+      return message === WM_KEYUP && wParam === 0x4B;
+    }, 10000), `the key K did not reach the program: last message ${await last()}`);
+    assert.deepEqual(page.errors, []);
+  });
+}
+
+for (const p of programs.filter((q) => q.windowed)) {
+  test(`${p.name}: a window dragged smaller and back by its corner shows whole again`, async () => {
+    const page = await pageOf(p);
+    const canvasSize = () => page.$eval('canvas', (c) => [c.width, c.height]);
+    // What the user's drag of the box's corner does to it.
+    const drag = (w, h) => page.$eval('.morvane-window', (box, w, h) => {
+      box.style.width = w + 'px';
+      box.style.height = h + 'px';
+    }, w, h);
+    const small = [Math.floor(p.width / 2), Math.floor(p.height / 3)];
+    await drag(...small);
+    assert.ok(await eventually(async () => String(await canvasSize()) === String(small), 10000),
+              `the canvas stays ${await canvasSize()}`);
+    await drag(p.width, p.height);
+    const back = await shotWithWorld(page, p);
+    expectPanel(back, p);
+    expectWorld(back, p);
+    assert.deepEqual(page.errors, []);
+  });
+}
+
+test('a tab in the background comes back running and right', async () => {
+  const p = programs[0];
+  const page = await pageOf(p);
+  const before = shownNumber(await shotWithWorld(page, p), p, 4);
+  const visibility = () => page.evaluate(() => document.visibilityState);
+  // Another tab in front, and what the browser does to a tab in the background a while:
+  // freeze it (no refreshes, timers or tasks), then wake it when it is brought back.
+  const other = await browser.newPage();
+  await other.bringToFront();
+  assert.equal(await visibility(), 'hidden');
+  const devtools = await page.createCDPSession();
+  await devtools.send('Page.setWebLifecycleState', {state: 'frozen'});
+  await new Promise((r) => setTimeout(r, 1500));
+  await devtools.send('Page.setWebLifecycleState', {state: 'active'});
+  await page.bringToFront();
+  await other.close();
+  assert.equal(await visibility(), 'visible');
+  const back = await shotWithWorld(page, p);
+  expectPanel(back, p);
+  expectWorld(back, p);
+  await expectStepMoves(page, p, before);
+  assert.equal(await statusText(page), '');
+});
+
+test('a page without cross-origin isolation says why the program cannot run', async () => {
+  const page = await open(plainSite.base + 'morvane_display.html');
+  assert.equal(await page.evaluate(() => self.crossOriginIsolated), false);
+  assert.match(await statusText(page), /not cross-origin isolated.*threads cannot run/);
+  assert.equal(await page.$('canvas'), null);
+  await page.close();
+});
+
+test('a run-time error shows in the page and on the console, and the program stops', async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'morvane-web-'));
+  const failure = path.join(buildDir, 'tests/runtime/runtime_failure');
+  for (const ext of ['.js', '.wasm', '.worker.js']) fs.copyFileSync(failure + ext, path.join(folder, 'runtime_failure' + ext));
+  for (const file of ['page.js', 'morvane.css']) fs.copyFileSync(path.join(siteDir, file), path.join(folder, file));
+  fs.writeFileSync(path.join(folder, 'index.html'),
+                   '<!doctype html><link rel="icon" href="data:,"><div id="morvane-status" hidden></div>' +
+                   '<script src="page.js"></script><script>morvanePage.start("runtime_failure", ["range"]);</script>');
+  const server = await serve(folder);
+  try {
+    const page = await open(server.base + 'index.html');
+    assert.ok(await eventually(async () => /stopped/.test(await statusText(page)), 20000), await statusText(page));
+    assert.match(await statusText(page), /^Runtime error 201 at \$[0-9A-F]+\nruntime_failure stopped \(exit status 201\)\.$/);
+    assert.ok(page.errors.some((e) => /^Runtime error 201 at \$[0-9A-F]+$/.test(e)), page.errors.join('\n'));
+    await page.close();
+  } finally {
+    server.stop();
+    fs.rmSync(folder, {recursive: true});
+  }
+});
