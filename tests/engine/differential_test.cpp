@@ -70,6 +70,23 @@ bool sameWorld(const TestEngine& engine, const oracle::World& world, int gro) {
   return true;
 }
 
+// Wraps the margins of both worlds (the torus).
+void updateMargins(TestEngine& engine, oracle::World& world) {
+  engine.updateMargin();
+  oracle::marginUpdate(world);
+}
+
+// Steps both worlds one generation; false (with a failure reported) when they differ.
+bool stepBoth(TestEngine& engine, oracle::World& world, int gro) {
+  engine.step();
+  oracle::generationStep(world);
+  engine.updateHistory();
+  oracle::historyUpdate(world);
+  engine.commit();
+  oracle::copyBack(world);
+  return sameWorld(engine, world, gro);
+}
+
 void compareColours(TestEngine& engine, const oracle::World& world, int gro) {
   Grid<TrueColours::Colour> expected;
   oracle::colour<TrueColours>(world, expected, true);
@@ -95,17 +112,8 @@ void runCase(const Case& c, const Kernel& kernel) {
   engine.EDGE = world.EDGE = c.edge;
   randomise(engine, world, c);
   for (int generation = 0; generation < 3; ++generation) {
-    if (c.edge) {
-      engine.updateMargin();
-      oracle::marginUpdate(world);
-    }
-    engine.step();
-    oracle::generationStep(world);
-    engine.updateHistory();
-    oracle::historyUpdate(world);
-    engine.commit();
-    oracle::copyBack(world);
-    if (!sameWorld(engine, world, c.gro)) return;
+    if (c.edge) updateMargins(engine, world);
+    if (!stepBoth(engine, world, c.gro)) return;
     // Colouring twice also checks what one colouring leaves for the next.
     if (c.compareColour && generation != 1) compareColours(engine, world, c.gro);
   }
@@ -226,21 +234,12 @@ TEST_P(EngineDifferential, ColoursStructuresAcrossTheRowsWherePackedWordsMeet) {
         if (y == top + dy) placed.push_back({c.x + dx, y});
       }
       for (int generation = 0; generation < 2; ++generation) {
-        if (c.edge) {
-          engine.updateMargin();
-          oracle::marginUpdate(world);
-        }
+        if (c.edge) updateMargins(engine, world);
         compareColours(engine, world, c.gro);
         if (generation == 0) {
           for (const auto& [x, y] : placed) EXPECT_EQ(engine.C(x, y), s.colour) << "[" << x << ", " << y << "]";
         }
-        engine.step();
-        oracle::generationStep(world);
-        engine.updateHistory();
-        oracle::historyUpdate(world);
-        engine.commit();
-        oracle::copyBack(world);
-        if (!sameWorld(engine, world, c.gro)) return;
+        if (!stepBoth(engine, world, c.gro)) return;
       }
     }
   }
