@@ -136,10 +136,11 @@ awk -v seconds="$seconds" '
     row("engine pass GRO 1000 (wrap,step,count,commit)", sprintf("%.1f us", e), sprintf("%.0f us", o), times(e, o), "<= 40 us, >= 100x")
     e = us["ColourEngine/1000"]; o = us["ColourOracle/1000"]
     row("colouring GRO 1000 (ref: literal scan)", sprintf("%.3f ms", e / 1e3), sprintf("%.1f ms", o / 1e3), times(e, o), "<= 0.4 ms")
-    programs("", "", "<= 200 us")  # half of the first measured on Linux
+    # Half of the CPU time per pass of morvane_display2 that two runs of this script
+    # measured before any work on it: 266-270 us on Linux, 3.59-3.65 ms under 64-bit Wine.
+    programs("", "", "<= 135 us")
     label["win64"] = "win64 Wine"; label["win32"] = "win32 (i686) Wine"
-    # Half of the CPU time per pass first measured under Wine (win64).
-    cpuGoalOf["win64"] = cpuGoalOf["win32"] = "<= 2050 us"
+    cpuGoalOf["win64"] = cpuGoalOf["win32"] = "<= 1810 us"
     split("win64 win32", order, " ")
     for (n = 1; n <= 2; n++) {
       arch = order[n]
