@@ -485,6 +485,22 @@ BOOL QueryPerformanceFrequency(std::int64_t* frequency);
 // Pauses the calling thread for `ms` milliseconds; 0 yields the rest of the time slice.
 void Sleep(DWORD ms);
 
+// A time or a span of time in 100-nanosecond units, split in two 32-bit halves.
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
+
+// The handle that stands for the calling process.
+HANDLE GetCurrentProcess();
+
+// The CPU time that all threads of `process` have spent so far, in the system
+// (`kernel`) and in the program (`user`), and its creation and exit times. Only the
+// calling process can be asked; the emulation keeps no creation or exit time and
+// reports both as 0.
+BOOL GetProcessTimes(HANDLE process, FILETIME* creation, FILETIME* exit, FILETIME* kernel,
+                     FILETIME* user);
+
 // Asks for a timer resolution of `ms` milliseconds; returns 0 (success).
 UINT timeBeginPeriod(UINT ms);
 

@@ -2,12 +2,18 @@
 # Builds the benchmarks and the programs and prints one table: each speed
 # figure with the production value, the reference value measured in the same
 # run, and their ratio; then the programs' memory.
-#   scripts/bench.sh [BUILD_DIR]        (default: build-bench)
-# Engine figures are medians of 5 runs of bench/engine_bench (CPU time); program pass
-# rates are medians of 3 runs of bench/programs_bench, which drives the
-# programs' own front ends on the real SDL2 backend in-process under an X
-# display (Xvfb when there is none); memory is read from the programs
-# themselves, each run for MORVANE_MEMORY_SECONDS (default 20) seconds.
+#   scripts/bench.sh [BUILD_DIR]        (default: build-bench; the Windows builds
+#                                        go to BUILD_DIR-win64 and BUILD_DIR-win32)
+# Engine figures are medians of 5 runs of bench/engine_bench (CPU time). Program
+# pass rates are medians of 3 spans of 2 s that drive the programs' own front ends
+# in-process on the programs' own backend, one program per process, under an X
+# display (Xvfb when there is none): on Linux bench/programs_bench (Google
+# Benchmark) on SDL2; under Wine bench/programs_rate.exe of each Windows build on
+# the real Win32 services, beside a bare pause loop and the engine alone in the
+# same Wine. With each windowed program's rate comes its process's CPU time per
+# pass (all threads, user plus system: getrusage, GetProcessTimes). Memory is read
+# from the programs themselves, each run for MORVANE_MEMORY_SECONDS (default 20)
+# seconds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-"$root/build-bench"}
@@ -21,10 +27,18 @@ cmake --build "$dir" -j"$(nproc)" --target engine_bench programs_bench morvane m
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# Median rows of Google Benchmark's CSV output as "name cpu_time unit items_per_second"
-# (items per second are per real second for the programs, which also pause).
+# Median rows of Google Benchmark's CSV output as "name cpu_time unit
+# items_per_second cpu_per_pass" (items per second are per real second for the
+# programs, which also pause; cpu_per_pass, the programs' CPU seconds per pass, is 0
+# for the engine).
 medians() {
-  awk -F, '/_median"?,/ { gsub(/"/, "", $1); sub(/_median$/, "", $1); sub(/\/real_time$/, "", $1); print $1, $4, $5, $7 }'
+  awk -F, '
+    /^name,/ { gsub(/"/, ""); for (i = 1; i <= NF; i++) col[$i] = i; next }
+    /_median"?,/ {
+      gsub(/"/, "", $1); sub(/_median$/, "", $1); sub(/\/real_time$/, "", $1)
+      cpu = ("cpu_per_pass" in col) ? $col["cpu_per_pass"] : 0
+      print $1, $col["cpu_time"], $col["time_unit"], $col["items_per_second"] + 0, cpu + 0
+    }'
 }
 say "engine benchmarks (5 runs)"
 "$dir/bench/engine_bench" --benchmark_filter='^(WorldPass|Colour)(Engine|Oracle)/1000$' \
@@ -40,6 +54,45 @@ programs() {  # one program's benchmarks per process (one window each), names pr
   programs '^(MorvaneDisplay|PauseOnly)/' d
   programs '^(MorvaneDisplay2|PauseOnly)/' d2
 } >"$out/programs"
+
+# The same figures from each Windows build under Wine of its word size, as rows of
+# the same form, names prefixed with win64/win32 and the program's prefix above.
+# A build whose Wine cannot run here gets one "not run" line with the reason.
+rate_medians() {  # programs_rate's lines "NAME RATE CPU" -> "NAME 0 us RATE CPU", medians
+  awk '
+    function median(list,   a, n, i, j, t) {
+      n = split(list, a, " ")
+      for (i = 2; i <= n; i++)
+        for (j = i; j > 1 && a[j - 1] + 0 > a[j] + 0; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+      return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+    }
+    { rates[$1] = rates[$1] " " $2; cpus[$1] = cpus[$1] " " $3 }
+    END { for (k in rates) print k, 0, "us", median(rates[k]), median(cpus[k]) }'
+}
+for arch in win64 win32; do
+  case "$arch" in win64) machine=x86_64 ;; win32) machine=i686 ;; esac
+  status=0
+  reason=$("$root/scripts/wine-run.sh" --check "$arch" 2>&1) || status=$?
+  if [ "$status" -eq 3 ]; then
+    echo "$arch not run: no 32-bit execution here" >>"$out/notrun"
+    continue
+  elif [ "$status" -ne 0 ]; then
+    echo "$arch not run: ${reason#wine-run.sh: }" >>"$out/notrun"
+    continue
+  fi
+  "$root/scripts/build-windows.sh" "$machine" "$dir-$arch" -DMORVANE_TESTS=OFF >/dev/null
+  "$root/scripts/with-x.sh" bash -c '
+    root=$1 build=$2 arch=$3
+    prefix=$build/wineprefix
+    "$root/scripts/wine-run.sh" --start "$prefix" "$arch"
+    trap "WINEPREFIX=$prefix wineserver -k 2>/dev/null || true" EXIT
+    rate() { "$root/scripts/wine-run.sh" "$prefix" "$build/bench/programs_rate.exe" 2 3 "$@"; }
+    rate Morvane/0 Morvane/1 MorvaneEngineOnly/0 MorvaneEngineOnly/1 | sed "s|^|$arch-m:|"
+    rate MorvaneDisplay PauseOnly | sed "s|^|$arch-d:|"
+    rate MorvaneDisplay2 PauseOnly | sed "s|^|$arch-d2:|"
+  ' _ "$root" "$dir-$arch" "$arch" | tr -d '\r' | rate_medians >>"$out/programs"
+done
+touch "$out/notrun"
 
 # Peak and late resident memory of each program run on its own.
 seconds=${MORVANE_MEMORY_SECONDS:-20}
@@ -57,17 +110,32 @@ for program in morvane morvane_display morvane_display2; do
 done >"$out/memory"
 
 awk -v seconds="$seconds" '
+  FILENAME ~ /notrun$/ { notrun[$1] = substr($0, length($1) + 2); next }
   FILENAME ~ /engine$|programs$/ {
     scale = $3 == "ns" ? 1e-3 : $3 == "ms" ? 1e3 : 1
-    us[$1] = $2 * scale; rate[$1] = $4; next
+    us[$1] = $2 * scale; rate[$1] = $4; cpu[$1] = $5 * 1e6; next
   }
   { early[$1] = $2; late[$1] = $3; peak[$1] = $4 }
   function row(figure, production, reference, ratio, goal) {
-    printf "| %-52s | %14s | %14s | %8s | %-16s |\n", figure, production, reference, ratio, goal
+    printf "| %-62s | %14s | %14s | %8s | %-17s |\n", figure, production, reference, ratio, goal
   }
   function times(a, b) { return (a > 0 && b > 0) ? sprintf("%.1fx", b / a) : "-" }
   function share(a, b) { return (a > 0 && b > 0) ? sprintf("%.0f%%", 100 * a / b) : "-" }
   function per_s(x) { return x > 0 ? sprintf("%.0f /s", x) : "-" }
+  function in_us(x) { return x > 0 ? sprintf("%.0f us", x) : "-" }
+  # The program rows of one platform: `p` prefixes the names, `where` the figures,
+  # `cpuGoal` the goal of the CPU time per pass of morvane_display2 there.
+  function programs(p, where, cpuGoal,   w, i, name, key, r) {
+    row(where "morvane passes, running (ref: engine only)", per_s(rate[p "m:Morvane/0"]), per_s(rate[p "m:MorvaneEngineOnly/0"]), share(rate[p "m:Morvane/0"], rate[p "m:MorvaneEngineOnly/0"]), ">= 30000 /s")
+    row(where "morvane passes, stagnated (ref: engine only)", per_s(rate[p "m:Morvane/1"]), per_s(rate[p "m:MorvaneEngineOnly/1"]), share(rate[p "m:Morvane/1"], rate[p "m:MorvaneEngineOnly/1"]), ">= 30000 /s")
+    split("d MorvaneDisplay morvane_display 95 d2 MorvaneDisplay2 morvane_display2 90", w, " ")
+    for (i = 1; i <= 8; i += 4) {
+      key = p w[i] ":" w[i + 1]; name = w[i + 2]; r = rate[key]
+      row(where name " passes (ref: pause only)", per_s(r), per_s(rate[p w[i] ":PauseOnly"]), share(r, rate[p w[i] ":PauseOnly"]), ">= " w[i + 3] "%")
+      row(where name " CPU per pass (ref: pass time)", in_us(cpu[key]), r > 0 ? in_us(1e6 / r) : "-", share(cpu[key], r > 0 ? 1e6 / r : 0), name == "morvane_display2" ? cpuGoal : "")
+    }
+    row(where "pause loop CPU per pass (ref: pass time)", in_us(cpu[p "d:PauseOnly"]), rate[p "d:PauseOnly"] > 0 ? in_us(1e6 / rate[p "d:PauseOnly"]) : "-", share(cpu[p "d:PauseOnly"], rate[p "d:PauseOnly"] > 0 ? 1e6 / rate[p "d:PauseOnly"] : 0), "")
+  }
   END {
     row("figure (median)", "production", "reference", "ratio", "goal")
     row("---", "---", "---", "---", "---")
@@ -75,13 +143,20 @@ awk -v seconds="$seconds" '
     row("engine pass GRO 1000 (wrap,step,count,commit)", sprintf("%.1f us", e), sprintf("%.0f us", o), times(e, o), "<= 40 us, >= 100x")
     e = us["ColourEngine/1000"]; o = us["ColourOracle/1000"]
     row("colouring GRO 1000 (ref: literal scan)", sprintf("%.3f ms", e / 1e3), sprintf("%.1f ms", o / 1e3), times(e, o), "<= 0.4 ms")
-    row("morvane passes, running (ref: engine only)", per_s(rate["m:Morvane/0"]), per_s(rate["m:MorvaneEngineOnly/0"]), share(rate["m:Morvane/0"], rate["m:MorvaneEngineOnly/0"]), ">= 30000 /s")
-    row("morvane passes, stagnated (ref: engine only)", per_s(rate["m:Morvane/1"]), per_s(rate["m:MorvaneEngineOnly/1"]), share(rate["m:Morvane/1"], rate["m:MorvaneEngineOnly/1"]), ">= 30000 /s")
-    row("morvane_display passes (ref: pause only)", per_s(rate["d:MorvaneDisplay"]), per_s(rate["d:PauseOnly"]), share(rate["d:MorvaneDisplay"], rate["d:PauseOnly"]), ">= 90%")
-    row("morvane_display2 passes (ref: pause only)", per_s(rate["d2:MorvaneDisplay2"]), per_s(rate["d2:PauseOnly"]), share(rate["d2:MorvaneDisplay2"], rate["d2:PauseOnly"]), ">= 75%")
+    # Half of the CPU time per pass of morvane_display2 that two runs of this script
+    # measured before any work on it: 266-270 us on Linux, 3.59-3.65 ms under 64-bit Wine.
+    programs("", "", "<= 135 us")
+    label["win64"] = "win64 Wine"; label["win32"] = "win32 (i686) Wine"
+    cpuGoalOf["win64"] = cpuGoalOf["win32"] = "<= 1810 us"
+    split("win64 win32", order, " ")
+    for (n = 1; n <= 2; n++) {
+      arch = order[n]
+      if (arch in notrun) row(label[arch] ": program figures", notrun[arch], "", "", "")
+      else programs(arch "-", label[arch] ": ", cpuGoalOf[arch])
+    }
     for (p in peak) {
       row(p " peak memory (ref: RSS 3 s -> " seconds " s)", sprintf("%.1f MiB", peak[p] / 1024), sprintf("%.1f -> %.1f", early[p] / 1024, late[p] / 1024), "", "flat")
     }
   }
-' "$out/engine" "$out/programs" "$out/memory"
-echo "($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); engine: CPU time; programs: passes per real second, in-process front ends on SDL2 under X)"
+' "$out/notrun" "$out/engine" "$out/programs" "$out/memory"
+echo "($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); engine: CPU time; programs: passes per real second and process CPU time (all threads, user + system) per pass, in-process front ends on SDL2 under X (Linux) and on the Win32 services under Wine (winNN))"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows programs (and their tests) with mingw-w64, warnings as errors.
+# Cross-builds the Windows programs (and their tests, and bench/programs_rate) with
+# mingw-w64, warnings as errors.
 #   scripts/build-windows.sh [x86_64 | i686] [BUILD_DIR] [extra cmake arguments...]
 # The statically linked .exe files land in BUILD_DIR/programs/<name>/<name>.exe
-# (default BUILD_DIR: build-win64 for x86_64, build-win32 for i686).
+# (default BUILD_DIR: build-win64 for x86_64, build-win32 for i686), programs_rate.exe
+# in BUILD_DIR/bench.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 arch=${1:-x86_64}
@@ -15,6 +17,6 @@ dir=${2:-$default_dir}
 shift $(($# < 2 ? $# : 2))
 echo "== configuring $dir (Windows, $arch)"
 cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON -DMORVANE_BENCH=OFF "$@" >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON "$@" >/dev/null
 echo "== building $dir"
 cmake --build "$dir" -j"$(nproc)"

@@ -232,6 +232,20 @@ BOOL QueryPerformanceFrequency(std::int64_t* frequency) {
 
 void Sleep(DWORD ms) { ::Sleep(ms); }
 
+HANDLE GetCurrentProcess() { return handleOf(::GetCurrentProcess()); }
+
+BOOL GetProcessTimes(HANDLE process, FILETIME* creation, FILETIME* exit, FILETIME* kernel,
+                     FILETIME* user) {
+  ::FILETIME times[4]{};
+  if (!creation || !exit || !kernel || !user ||
+      !::GetProcessTimes(native<::HANDLE>(process), &times[0], &times[1], &times[2], &times[3])) {
+    return kFalse;
+  }
+  FILETIME* const out[4] = {creation, exit, kernel, user};
+  for (int i = 0; i < 4; ++i) *out[i] = FILETIME{times[i].dwLowDateTime, times[i].dwHighDateTime};
+  return kTrue;
+}
+
 UINT timeBeginPeriod(UINT ms) { return ::timeBeginPeriod(ms); }
 
 UINT timeEndPeriod(UINT ms) { return ::timeEndPeriod(ms); }
