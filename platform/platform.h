@@ -497,7 +497,7 @@ HANDLE GetCurrentProcess();
 // The CPU time that all threads of `process` have spent so far, in the system
 // (`kernel`) and in the program (`user`), and its creation and exit times. Only the
 // calling process can be asked; the emulation keeps no creation or exit time and
-// reports both as 0.
+// reports both as 0; in a web page, which has no measure of CPU time, it fails.
 BOOL GetProcessTimes(HANDLE process, FILETIME* creation, FILETIME* exit, FILETIME* kernel,
                      FILETIME* user);
 

@@ -10,6 +10,12 @@
 namespace morvane::plat::testing {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+TEST(TimingTest, ProcessTimesAreNotToBeHadInAWebPage) {
+  FILETIME creation{}, exit{}, kernel{}, user{};
+  EXPECT_EQ(GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user), kFalse);
+}
+#else
 // User plus system CPU time of this process so far, in 100-nanosecond units.
 std::uint64_t processCpuUnits() {
   FILETIME creation{}, exit{}, kernel{}, user{};
@@ -45,6 +51,8 @@ TEST(TimingTest, ProcessTimesCountEveryThreadInHundredNanosecondUnits) {
   EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(wall).count() * cores * 10,
             static_cast<std::int64_t>(kGrowth));
 }
+
+#endif
 
 TEST(TimingTest, ProcessTimesNeedEveryOutput) {
   FILETIME t{};

@@ -12,16 +12,23 @@ namespace {
 // What GetCurrentProcess returns, as on Windows.
 constexpr HANDLE kCurrentProcess = ~HANDLE{0};
 
+#ifndef __EMSCRIPTEN__
 FILETIME fileTimeOf(const timeval& t) {
   const auto units = static_cast<std::uint64_t>(t.tv_sec) * 10'000'000u +
                      static_cast<std::uint64_t>(t.tv_usec) * 10u;
   return FILETIME{static_cast<DWORD>(units), static_cast<DWORD>(units >> 32)};
 }
+#endif
 
 }  // namespace
 
 HANDLE GetCurrentProcess() { return kCurrentProcess; }
 
+#ifdef __EMSCRIPTEN__
+// A web page has no measure of its CPU time (getrusage there reports none spent): the
+// call fails rather than report zero.
+BOOL GetProcessTimes(HANDLE, FILETIME*, FILETIME*, FILETIME*, FILETIME*) { return kFalse; }
+#else
 BOOL GetProcessTimes(HANDLE process, FILETIME* creation, FILETIME* exit, FILETIME* kernel,
                      FILETIME* user) {
   rusage usage{};
@@ -34,5 +41,6 @@ BOOL GetProcessTimes(HANDLE process, FILETIME* creation, FILETIME* exit, FILETIM
   *user = fileTimeOf(usage.ru_utime);
   return kTrue;
 }
+#endif
 
 }  // namespace morvane::plat
