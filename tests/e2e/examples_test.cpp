@@ -153,8 +153,15 @@ TEST_F(ExampleTest, MovingBoxShowsTextAndAMovingBoxAndEndsOnEscape) {
 TEST_F(ExampleTest, MousePaintDrawsWhereThePointerGoesWithThePenDownOnly) {
   ASSERT_TRUE(open("mouse_paint")) << child_->output();
   ASSERT_TRUE(eventually([&] { return x_.grab(window_).width >= 480; })) << "no window content";
-  // Pen down (the start): a first point, then a stroke to the second one.
+  // A window opened under the pointer may be told of the pointer late (Wine turns the
+  // pointer entering into a move whenever that arrives): draw once, then clear the
+  // page (C) so that a late point leaves nothing the strokes below are checked against.
   actUntil([&] { x_.movePointer(window_, 100, 150); },
+           [&] { return x_.grab(window_).at(100, 150) == kBlack; });
+  actUntil([&] { x_.pressKey(window_, XK_c); },
+           [&] { return x_.grab(window_).at(100, 150) == kWhite; });
+  // Pen down: a first point, then a stroke to the second one.
+  actUntil([&] { x_.movePointer(window_, 100, 151); },
            [&] { return x_.grab(window_).at(100, 150) == kBlack; });
   x_.movePointer(window_, 300, 150);
   const Image stroke = x_.grabWhen(window_, [](const Image& i) { return i.at(300, 150) == kBlack; });
