@@ -13,4 +13,4 @@ echo "== web: unit tests under node"
 ctest --test-dir "$build" --output-on-failure -j2 --timeout 600
 echo "== web: pages in headless Chromium"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
-node --test-reporter=spec "$root/tests/web/pages_test.js" "$build/site" "$build"
+node "$root/tests/web/pages_test.js" "$build/site" "$build"
