@@ -45,6 +45,7 @@ using HDC = HANDLE;
 using HGDIOBJ = HANDLE;
 using HBITMAP = HANDLE;
 using HBRUSH = HANDLE;
+using HRGN = HANDLE;
 using HFONT = HANDLE;
 using HCURSOR = HANDLE;
 using HICON = HANDLE;
@@ -321,7 +322,7 @@ HGDIOBJ GetStockObject(int which);
 // Selects a bitmap, brush or font into the context; returns the previous one of that kind, 0 on error.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 
-// Deletes a bitmap, brush or font; stock objects are refused. An object still selected
+// Deletes a bitmap, brush, font or region; stock objects are refused. An object still selected
 // into a context stays usable until the last context lets go of it (another object is
 // selected in its place or the context is deleted), then it is freed.
 BOOL DeleteObject(HGDIOBJ object);
@@ -331,10 +332,12 @@ BOOL DeleteObject(HGDIOBJ object);
 // right (bottom) edge excluded to the left (top) edge included.
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
-// The colour at (x, y), or CLR_INVALID outside the target.
+// The colour at (x, y), or CLR_INVALID outside the target or its clip region (Wine gives the
+// colour outside the clip region).
 COLORREF GetPixel(HDC dc, int x, int y);
 
-// Sets (x, y) to `colour`; returns the colour set, or CLR_INVALID outside the target.
+// Sets (x, y) to `colour`; returns the colour set, or CLR_INVALID outside the target or
+// its clip region (where nothing is set).
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
 
 inline constexpr DWORD SRCCOPY = 0x00CC0020;
@@ -414,6 +417,59 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
 
 // Completes every drawing call the calling thread has made so far; TRUE.
 BOOL GdiFlush();
+
+// Writes the part of a bottom-up pixel buffer (described by `info` as for SetDIBits:
+// 24 or 32 bits per pixel, positive biHeight) that a w by h rectangle covers onto the
+// context at (xd, yd), unscaled, within the context's clip region. (xs, ys) is the
+// rectangle's lower-left corner in the picture, counted from its bottom-left pixel;
+// the buffer must hold the whole picture: `start` 0 and `lines` biHeight. Parts
+// outside the picture or the target are left out. Returns the number of scan lines from
+// the picture's bottom to the rectangle's top (ys + h, within 0 .. lines), 0 on error (a
+// top-down picture or a partial buffer is refused).
+int SetDIBitsToDevice(HDC dc, int xd, int yd, DWORD w, DWORD h, int xs, int ys, UINT start,
+                      UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
+
+// ---- Regions and clipping -----------------------------------------------------
+//
+// A region is a set of pixels given as rectangles. A context's clip region limits
+// every drawing call on it (fills, pixels, blits, text and SetDIBitsToDevice; not
+// SetDIBits, which writes a bitmap rather than draws on a context): pixels outside
+// it are left as they are. A new context has no clip region (everything is drawn).
+
+inline constexpr DWORD RDH_RECTANGLES = 1;
+
+// What a region holds: nCount rectangles (right and bottom excluded) follow the header.
+struct RGNDATAHEADER {
+  DWORD dwSize;    // sizeof(RGNDATAHEADER)
+  DWORD iType;     // RDH_RECTANGLES
+  DWORD nCount;    // rectangles in Buffer
+  DWORD nRgnSize;  // bytes of the rectangles (0: nCount * sizeof(RECT))
+  RECT rcBound;    // a rectangle holding them all (may be empty: then it is worked out)
+};
+
+struct RGNDATA {
+  RGNDATAHEADER rdh;
+  char Buffer[1];  // nCount RECTs
+};
+
+struct XFORM;  // a transformation; only null (none) is supported
+
+// Region kinds, as SelectClipRgn returns them.
+inline constexpr int RGN_ERROR = 0;
+inline constexpr int NULLREGION = 1;     // no pixel
+inline constexpr int SIMPLEREGION = 2;   // one rectangle
+inline constexpr int COMPLEXREGION = 3;  // more than one rectangle
+
+// A region of the union of the rectangles in `data` (`count` bytes: the header and its
+// rectangles); empty rectangles add nothing. 0 when `xform` is not null or dwSize is short
+// of sizeof(RGNDATAHEADER); the emulation also refuses another iType or a `count` too
+// small for the rectangles (Windows takes them). Deleted with DeleteObject.
+HRGN ExtCreateRegion(const XFORM* xform, DWORD count, const RGNDATA* data);
+
+// Makes a copy of `region` the context's clip region; region 0 removes the clip region.
+// Returns the kind of the clip region now in force (NULLREGION, SIMPLEREGION or
+// COMPLEXREGION; SIMPLEREGION with none), RGN_ERROR for a bad context or region.
+int SelectClipRgn(HDC dc, HRGN region);
 
 // ---- Fonts and text ---------------------------------------------------------
 //

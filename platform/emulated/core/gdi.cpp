@@ -131,12 +131,17 @@ BOOL blitBetween(HDC dst, const core::BlitGeometry& g, HDC src, const core::Blit
   Dc* d = drawable(dst);
   Dc* s = drawable(src);
   if (!d || !s || g.wd < 0 || g.hd < 0 || g.ws < 0 || g.hs < 0) return kFalse;
-  RECT drawn;
-  {
-    const core::PictureChange change(*d);
-    drawn = core::blit(*d->target, *s->target, g, op);
+  // A copy within one surface reads every clip rectangle's pixels from the picture as it
+  // was before the call.
+  core::Surface snapshot;
+  const core::Surface* from = s->target;
+  if (from == d->target) {
+    snapshot = *from;
+    from = &snapshot;
   }
-  core::touched(*d, drawn);
+  core::drawClipped(*d, [&](const RECT& bounds) {
+    return core::blit(*d->target, *from, g, op, bounds);
+  });
   return kTrue;
 }
 
@@ -201,6 +206,38 @@ void convertRow24(std::uint32_t* __restrict out, const std::uint8_t* __restrict 
 void convertRow32(std::uint32_t* __restrict out, const std::uint8_t* __restrict in,
                   std::int64_t n) {
   for (std::int64_t x = 0; x < n; ++x) out[x] = loadWord(in + 4 * x) & 0xFFFFFFu;
+}
+
+// The layout of a picture the layer reads (SetDIBits, SetDIBitsToDevice): BI_RGB,
+// 24 or 32 bits per pixel, rows padded to whole words.
+struct DibLayout {
+  std::int64_t width;          // pixels per row
+  std::int64_t rows;           // rows in the picture
+  std::int64_t bytesPerPixel;  // 3 or 4
+  std::int64_t stride;         // bytes from one row to the next
+
+  // Converts `n` pixels of a row, from `in`, to stored pixels at `out`.
+  void convert(std::uint32_t* out, const std::uint8_t* in, std::int64_t n) const {
+    if (bytesPerPixel == 3) {
+      convertRow24(out, in, n);
+    } else {
+      convertRow32(out, in, n);
+    }
+  }
+};
+
+// The layout `info` describes; false when it is not one the layer reads.
+bool dibLayout(const BITMAPINFO* info, UINT usage, DibLayout& layout) {
+  if (!info || usage != DIB_RGB_COLORS) return false;
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  if ((h.biBitCount != 24 && h.biBitCount != 32) || h.biCompression != BI_RGB ||
+      h.biWidth <= 0 || h.biHeight == 0) {
+    return false;
+  }
+  const std::int64_t bytesPerPixel = h.biBitCount / 8;
+  layout = DibLayout{h.biWidth, std::abs(std::int64_t{h.biHeight}), bytesPerPixel,
+                     (h.biWidth * bytesPerPixel + 3) / 4 * 4};
+  return true;
 }
 
 }  // namespace
@@ -329,9 +366,41 @@ BOOL DeleteObject(HGDIOBJ object) {
       return deleteFrom(p.brushes, object);
     case core::Kind::kFont:
       return deleteFrom(p.fonts, object);
+    case core::Kind::kRegion:
+      return deleteFrom(p.regions, object);
     default:
       return kFalse;
   }
+}
+
+HRGN ExtCreateRegion(const XFORM* xform, DWORD count, const RGNDATA* data) {
+  if (xform || !data || count < sizeof(RGNDATAHEADER)) return 0;
+  const RGNDATAHEADER& h = data->rdh;
+  if (h.dwSize != sizeof(RGNDATAHEADER) || h.iType != RDH_RECTANGLES ||
+      h.nCount > (count - sizeof(RGNDATAHEADER)) / sizeof(RECT)) {
+    return 0;
+  }
+  std::vector<RECT> rects(h.nCount);
+  std::memcpy(rects.data(), data->Buffer, rects.size() * sizeof(RECT));
+  auto region = std::make_shared<core::Region>();
+  region->bands = core::bandsOf(rects);
+  return core::platform().regions.add(std::move(region));
+}
+
+int SelectClipRgn(HDC dc, HRGN region) {
+  Platform& p = core::platform();
+  Dc* d = p.dcs.get(dc);
+  if (!d) return RGN_ERROR;
+  if (region == 0) {
+    d->clipped = false;
+    d->clip.clear();
+    return SIMPLEREGION;
+  }
+  const std::shared_ptr<core::Region> r = p.regions.share(region);
+  if (!r) return RGN_ERROR;
+  d->clipped = true;
+  d->clip = r->bands;
+  return d->clip.empty() ? NULLREGION : d->clip.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
@@ -344,24 +413,21 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (r.right < r.left) r = RECT{r.right + 1, r.top, r.left + 1, r.bottom};
   if (r.bottom < r.top) r = RECT{r.left, r.bottom + 1, r.right, r.top + 1};
   if (!b->paints) return 1;
-  RECT filled;
-  {
-    const core::PictureChange change(*d);
-    filled = core::fillRect(*d->target, r, b->pixel);
-  }
-  core::touched(*d, filled);
+  core::drawClipped(*d, [&](const RECT& bounds) {
+    return core::fillRect(*d->target, r, b->pixel, bounds);
+  });
   return 1;
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
   const Dc* d = drawable(dc);
-  if (!d || !d->target->contains(x, y)) return CLR_INVALID;
+  if (!d || !d->target->contains(x, y) || !core::unclipped(*d, x, y)) return CLR_INVALID;
   return core::fromNative(d->target->at(x, y));
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
   Dc* d = drawable(dc);
-  if (!d || !d->target->contains(x, y)) return CLR_INVALID;
+  if (!d || !d->target->contains(x, y) || !core::unclipped(*d, x, y)) return CLR_INVALID;
   {
     const core::PictureChange change(*d);
     d->target->at(x, y) = core::toNative(colour & 0xFFFFFFu);
@@ -394,31 +460,53 @@ BOOL GdiAlphaBlend(HDC dst, int xd, int yd, int wd, int hd, HDC src, int xs, int
 int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
               const BITMAPINFO* info, UINT usage) {
   core::Bitmap* b = core::platform().bitmaps.get(bitmap);
-  if (!b || !bits || !info || usage != DIB_RGB_COLORS) return 0;
-  const BITMAPINFOHEADER& h = info->bmiHeader;
-  if ((h.biBitCount != 24 && h.biBitCount != 32) || h.biCompression != BI_RGB ||
-      h.biWidth <= 0 || h.biHeight == 0) {
-    return 0;
-  }
-  const std::int64_t rows = std::abs(std::int64_t{h.biHeight});
-  const std::int64_t bytesPerPixel = h.biBitCount / 8;
-  const std::int64_t stride = (h.biWidth * bytesPerPixel + 3) / 4 * 4;
-  const std::int64_t count = std::min<std::int64_t>(lines, rows - std::min<std::int64_t>(start, rows));
-  const std::int64_t width = std::min<std::int64_t>(h.biWidth, b->surface.width);
+  DibLayout dib;
+  if (!b || !bits || !dibLayout(info, usage, dib)) return 0;
+  const bool bottomUp = info->bmiHeader.biHeight > 0;
+  const std::int64_t count =
+      std::min<std::int64_t>(lines, dib.rows - std::min<std::int64_t>(start, dib.rows));
+  const std::int64_t width = std::min<std::int64_t>(dib.width, b->surface.width);
   const auto* data = static_cast<const std::uint8_t*>(bits);
   for (std::int64_t k = 0; k < count; ++k) {
     const std::int64_t scan = start + k;  // scan lines count from the bottom in bottom-up buffers
-    const std::int64_t y = h.biHeight > 0 ? rows - 1 - scan : scan;
+    const std::int64_t y = bottomUp ? dib.rows - 1 - scan : scan;
     if (y >= b->surface.height || width <= 0) continue;
-    const std::uint8_t* in = data + k * stride;
-    std::uint32_t* out = &b->surface.at(0, static_cast<int>(y));
-    if (bytesPerPixel == 3) {
-      convertRow24(out, in, width);
-    } else {
-      convertRow32(out, in, width);
-    }
+    dib.convert(&b->surface.at(0, static_cast<int>(y)), data + k * dib.stride, width);
   }
   return static_cast<int>(count);
+}
+
+int SetDIBitsToDevice(HDC dc, int xd, int yd, DWORD w, DWORD h, int xs, int ys, UINT start,
+                      UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
+  Dc* d = drawable(dc);
+  DibLayout dib;
+  if (!d || !bits || !dibLayout(info, usage, dib) || info->bmiHeader.biHeight < 0 ||
+      start != 0 || lines != dib.rows) {
+    return 0;
+  }
+  const auto* data = static_cast<const std::uint8_t*>(bits);
+  // Destination pixel (xd + i, yd + j) comes from column xs + i of the picture's row
+  // (counted from the top) rows - ys - h + j, which lies at scan line ys + h - 1 - j.
+  core::drawClipped(*d, [&](const RECT& bounds) {
+    const std::int64_t i0 = std::max({std::int64_t{0}, -std::int64_t{xs},
+                                      std::int64_t{bounds.left} - xd});
+    const std::int64_t i1 = std::min({std::int64_t{w}, dib.width - xs,
+                                      std::int64_t{bounds.right} - xd});
+    const std::int64_t j0 = std::max({std::int64_t{0}, std::int64_t{ys} + h - dib.rows,
+                                      std::int64_t{bounds.top} - yd});
+    const std::int64_t j1 = std::min({std::int64_t{h}, std::int64_t{ys} + h,
+                                      std::int64_t{bounds.bottom} - yd});
+    if (i1 <= i0 || j1 <= j0) return core::kEmptyRect;
+    for (std::int64_t j = j0; j < j1; ++j) {
+      const std::int64_t scan = std::int64_t{ys} + h - 1 - j;
+      dib.convert(&d->target->at(static_cast<int>(xd + i0), static_cast<int>(yd + j)),
+                  data + scan * dib.stride + (xs + i0) * dib.bytesPerPixel, i1 - i0);
+    }
+    return RECT{static_cast<LONG>(xd + i0), static_cast<LONG>(yd + j0),
+                static_cast<LONG>(xd + i1), static_cast<LONG>(yd + j1)};
+  });
+  // Windows counts the scan lines from the bottom of the picture to the rectangle's top.
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{ys} + h, 0, lines));
 }
 
 }  // namespace morvane::plat

@@ -35,6 +35,7 @@ enum class Kind : HANDLE {
   kBrush = 4,
   kFont = 5,
   kCursor = 6,
+  kRegion = 7,
 };
 
 inline constexpr int kSlotBits = 18;

@@ -20,7 +20,7 @@
 
 namespace morvane::plat::core {
 
-// What every GDI object (bitmap, brush, font) shares: selection and deletion state.
+// What every GDI object (bitmap, brush, font, region) shares: selection and deletion state.
 // Changed only under Platform::gdiMutex.
 struct GdiObject {
   int selections = 0;          // how many contexts have it selected now
@@ -44,6 +44,11 @@ struct Font : GdiObject {
   const fonts::BitmapFont* face = nullptr;  // the glyphs and cell size
 };
 
+// A region: a set of pixels. It is never selected: a context takes a copy of it.
+struct Region : GdiObject {
+  Bands bands;  // its pixels, in banded form
+};
+
 // A device context: a target surface and the drawing state.
 struct Dc {
   Surface* target = nullptr;   // where drawing goes; null for the screen or a dead window
@@ -56,7 +61,12 @@ struct Dc {
   COLORREF textColor = 0;         // colour of glyph pixels, 0x00BBGGRR
   COLORREF bkColor = 0xFFFFFF;    // colour of the character cells in OPAQUE mode
   int bkMode = OPAQUE;            // OPAQUE or TRANSPARENT
+  bool clipped = false;           // drawing is limited to `clip` (false: drawn everywhere)
+  Bands clip;                     // the clip region when `clipped`, in target pixels
 };
+
+// TRUE when drawing at (x, y) on the context is let through by its clip region.
+inline bool unclipped(const Dc& dc, int x, int y) { return !dc.clipped || inBands(dc.clip, x, y); }
 
 struct ThreadQueue;
 
@@ -123,6 +133,7 @@ class Platform {
   HandleTable<Bitmap> bitmaps{Kind::kBitmap};                // bitmaps
   HandleTable<Brush> brushes{Kind::kBrush};                  // brushes
   HandleTable<Font> fonts{Kind::kFont};                      // fonts
+  HandleTable<Region> regions{Kind::kRegion};                // regions
   std::mutex gdiMutex;                                       // guards selections and deletion
   std::mutex classMutex;                                     // guards `classes`
   std::vector<WindowClass> classes;                          // registered window classes
@@ -186,5 +197,27 @@ class PictureChange {
  private:
   std::unique_lock<std::mutex> lock_;  // owns the mutex only for a window's picture
 };
+
+// Runs `draw(bounds)`, which changes the pixels of the context's target inside `bounds`
+// and returns the rectangle it changed, once for each rectangle of the clip region on the
+// target (once for the whole target without a clip region), all inside one picture
+// change; then presents the union of what was changed.
+template <class Draw>
+void drawClipped(Dc& dc, Draw draw) {
+  RECT changed = kEmptyRect;
+  {
+    const PictureChange change(dc);
+    const RECT whole = dc.target->area();
+    if (!dc.clipped) {
+      changed = draw(whole);
+    } else {
+      for (const RECT& r : dc.clip) {
+        const RECT bounds = intersect(r, whole);
+        if (!isEmpty(bounds)) changed = unite(changed, draw(bounds));
+      }
+    }
+  }
+  touched(dc, changed);
+}
 
 }  // namespace morvane::plat::core

@@ -25,7 +25,7 @@ inline std::int64_t nearest(std::int64_t i, std::int64_t srcLen, std::int64_t ds
 }
 
 // Applies `combine(dstPixel&, srcPixel)` along one row of `n` pixels. The rows never
-// overlap (blit copies a surface drawn on itself first), which lets the compiler
+// overlap (a copy within one surface reads from a copy of it), which lets the compiler
 // vectorise the loop.
 template <class Combine>
 inline void combineRow(std::uint32_t* __restrict out, const std::uint32_t* __restrict in,
@@ -69,16 +69,17 @@ inline void combineRow(std::uint32_t* __restrict out, const std::uint32_t* __res
   for (; i < n; ++i) keyed(out[i], in[i]);
 }
 
-// The blit loop: `combine(dstPixel&, srcPixel)` for every destination pixel whose
-// source lies on `src`. Returns the touched destination rectangle.
+// The blit loop: `combine(dstPixel&, srcPixel)` for every destination pixel inside
+// `bounds` whose source lies on `src`. Returns the touched destination rectangle.
 template <class Combine>
-RECT blitWith(Surface& dst, const Surface& src, const BlitGeometry& g, Combine combine) {
+RECT blitWith(Surface& dst, const Surface& src, const BlitGeometry& g, const RECT& bounds,
+              Combine combine) {
   const bool unscaled = g.ws == g.wd && g.hs == g.hd;
-  // Destination offsets i (columns) and j (rows) that land on dst.
-  std::int64_t i0 = std::max<std::int64_t>(0, -std::int64_t{g.xd});
-  std::int64_t i1 = std::min<std::int64_t>(g.wd, std::int64_t{dst.width} - g.xd);
-  std::int64_t j0 = std::max<std::int64_t>(0, -std::int64_t{g.yd});
-  std::int64_t j1 = std::min<std::int64_t>(g.hd, std::int64_t{dst.height} - g.yd);
+  // Destination offsets i (columns) and j (rows) that land inside the bounds.
+  std::int64_t i0 = std::max<std::int64_t>(0, std::int64_t{bounds.left} - g.xd);
+  std::int64_t i1 = std::min<std::int64_t>(g.wd, std::int64_t{bounds.right} - g.xd);
+  std::int64_t j0 = std::max<std::int64_t>(0, std::int64_t{bounds.top} - g.yd);
+  std::int64_t j1 = std::min<std::int64_t>(g.hd, std::int64_t{bounds.bottom} - g.yd);
   if (unscaled) {  // also keep the source inside src
     i0 = std::max<std::int64_t>(i0, -std::int64_t{g.xs});
     i1 = std::min<std::int64_t>(i1, std::int64_t{src.width} - g.xs);
@@ -119,37 +120,114 @@ void Surface::resize(int newWidth, int newHeight, std::uint32_t fill) {
   height = newHeight;
 }
 
-RECT clipToSurface(const Surface& s, const RECT& r) {
-  RECT c{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, s.width),
-         std::min<LONG>(r.bottom, s.height)};
+RECT intersect(const RECT& a, const RECT& b) {
+  const RECT c{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
   return isEmpty(c) ? kEmptyRect : c;
 }
 
-RECT fillRect(Surface& s, const RECT& r, std::uint32_t value) {
-  const RECT c = clipToSurface(s, r);
+RECT unite(const RECT& a, const RECT& b) {
+  if (isEmpty(a)) return b;
+  if (isEmpty(b)) return a;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+RECT clipToSurface(const Surface& s, const RECT& r) { return intersect(r, s.area()); }
+
+RECT fillRect(Surface& s, const RECT& r, std::uint32_t value, const RECT& bounds) {
+  const RECT c = intersect(r, bounds);
   for (LONG y = c.top; y < c.bottom; ++y) {
     std::fill(&s.at(c.left, y), &s.at(c.left, y) + (c.right - c.left), value);
   }
   return c;
 }
 
-RECT blit(Surface& dst, const Surface& src, const BlitGeometry& g, const BlitOp& op) {
+RECT blit(Surface& dst, const Surface& src, const BlitGeometry& g, const BlitOp& op,
+          const RECT& bounds) {
   if (g.wd <= 0 || g.hd <= 0 || g.ws <= 0 || g.hs <= 0) return kEmptyRect;
-  if (&src == &dst) {  // overlapping copies read from a snapshot of the source
-    const Surface snapshot = src;
-    return blit(dst, snapshot, g, op);
-  }
   switch (op.mode) {
     case BlitMode::kCopy:
-      return blitWith(dst, src, g, CopiedPixel{});
+      return blitWith(dst, src, g, bounds, CopiedPixel{});
     case BlitMode::kKeyed:
-      return blitWith(dst, src, g, KeyedPixel{op.key & 0xFFFFFFu});
+      return blitWith(dst, src, g, bounds, KeyedPixel{op.key & 0xFFFFFFu});
     case BlitMode::kBlend:
-      return blitWith(dst, src, g, [a = op.alpha](std::uint32_t& d, std::uint32_t s) {
+      return blitWith(dst, src, g, bounds, [a = op.alpha](std::uint32_t& d, std::uint32_t s) {
         d = blendPixel(s, d, a);
       });
   }
   return kEmptyRect;
+}
+
+Bands bandsOf(std::span<const RECT> rects) {
+  // A sweep down the rows: between two successive tops or bottoms of the rectangles
+  // (a band), the same rectangles span every row; their x intervals, merged, are the
+  // band's runs.
+  std::vector<RECT> pending;  // the rectangles not yet reached, by top
+  std::vector<LONG> edges;    // every top and bottom, ascending, once each
+  pending.reserve(rects.size());
+  edges.reserve(2 * rects.size());
+  for (const RECT& r : rects) {
+    if (isEmpty(r)) continue;
+    pending.push_back(r);
+    edges.push_back(r.top);
+    edges.push_back(r.bottom);
+  }
+  const auto byTop = [](const RECT& a, const RECT& b) { return a.top < b.top; };
+  const auto byLeft = [](const RECT& a, const RECT& b) { return a.left < b.left; };
+  std::sort(pending.begin(), pending.end(), byTop);
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+
+  Bands bands;
+  std::vector<RECT> spanning;  // the rectangles spanning the current band, by left
+  std::vector<RECT> runs;      // the current band's merged intervals (left and right only)
+  std::size_t next = 0;        // the first rectangle of `pending` not yet in `spanning`
+  std::size_t lastBand = 0;    // where the band emitted last starts in `bands`
+  for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+    const LONG top = edges[k];
+    const LONG bottom = edges[k + 1];
+    std::erase_if(spanning, [top](const RECT& r) { return r.bottom <= top; });
+    const auto sortedEnd = static_cast<std::ptrdiff_t>(spanning.size());
+    for (; next < pending.size() && pending[next].top <= top; ++next) {
+      spanning.push_back(pending[next]);
+    }
+    std::sort(spanning.begin() + sortedEnd, spanning.end(), byLeft);
+    std::inplace_merge(spanning.begin(), spanning.begin() + sortedEnd, spanning.end(), byLeft);
+    runs.clear();
+    for (const RECT& r : spanning) {
+      if (!runs.empty() && r.left <= runs.back().right) {
+        runs.back().right = std::max(runs.back().right, r.right);
+      } else {
+        runs.push_back(RECT{r.left, top, r.right, bottom});
+      }
+    }
+    if (runs.empty()) continue;
+    // A band right below the last one with the same runs continues it.
+    const bool continues =
+        !bands.empty() && bands.back().bottom == top && bands.size() - lastBand == runs.size() &&
+        std::equal(runs.begin(), runs.end(), bands.begin() + static_cast<std::ptrdiff_t>(lastBand),
+                   [](const RECT& a, const RECT& b) {
+                     return a.left == b.left && a.right == b.right;
+                   });
+    if (continues) {
+      for (std::size_t i = lastBand; i < bands.size(); ++i) bands[i].bottom = bottom;
+    } else {
+      lastBand = bands.size();
+      bands.insert(bands.end(), runs.begin(), runs.end());
+    }
+  }
+  return bands;
+}
+
+bool inBands(const Bands& bands, int x, int y) {
+  // Bottoms never decrease along the bands: the first ending below y is y's band, if any.
+  auto r = std::partition_point(bands.begin(), bands.end(),
+                                [y](const RECT& b) { return b.bottom <= y; });
+  for (; r != bands.end() && r->top <= y && r->left <= x; ++r) {
+    if (x < r->right) return true;
+  }
+  return false;
 }
 
 }  // namespace morvane::plat::core

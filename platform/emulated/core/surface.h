@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform.h"
@@ -40,6 +41,9 @@ struct Surface {
                   static_cast<std::size_t>(x)];
   }
 
+  // The rectangle of every pixel on the surface.
+  RECT area() const { return RECT{0, 0, width, height}; }
+
   // Changes the size, keeping the overlapping top-left part and giving new pixels `fill`.
   void resize(int newWidth, int newHeight, std::uint32_t fill);
 };
@@ -50,11 +54,18 @@ inline constexpr RECT kEmptyRect{0, 0, 0, 0};
 // TRUE when the rectangle covers no pixel.
 constexpr bool isEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+// The pixels both rectangles cover (kEmptyRect when none).
+RECT intersect(const RECT& a, const RECT& b);
+
+// The smallest rectangle holding both (an empty one adds nothing).
+RECT unite(const RECT& a, const RECT& b);
+
 // `r` clipped to the surface.
 RECT clipToSurface(const Surface& s, const RECT& r);
 
-// Fills `r` (clipped) with the stored pixel `value`; returns the rectangle filled.
-RECT fillRect(Surface& s, const RECT& r, std::uint32_t value);
+// Fills the part of `r` inside `bounds` (which lies on the surface) with the stored pixel
+// `value`; returns the rectangle filled.
+RECT fillRect(Surface& s, const RECT& r, std::uint32_t value, const RECT& bounds);
 
 // Geometry of a copy: the source rectangle stretched onto the destination rectangle.
 struct BlitGeometry {
@@ -76,10 +87,23 @@ struct BlitOp {
   unsigned alpha = 255;             // kBlend: source weight 0..255
 };
 
-// Copies src's rectangle onto dst's, stretched by nearest pixel, clipped to both
-// surfaces (a destination pixel whose source falls outside src is left alone).
-// Sizes must not be negative. `src` may be `dst`. Returns the destination
-// rectangle that was touched.
-RECT blit(Surface& dst, const Surface& src, const BlitGeometry& g, const BlitOp& op);
+// Copies src's rectangle onto dst's, stretched by nearest pixel, clipped to `bounds`
+// (which lies on dst) and to src (a destination pixel whose source falls outside src is
+// left alone). Sizes must not be negative. `src` must not be `dst`: a copy within one
+// surface reads from a copy of it. Returns the destination rectangle that was touched.
+RECT blit(Surface& dst, const Surface& src, const BlitGeometry& g, const BlitOp& op,
+          const RECT& bounds);
+
+// A region as disjoint rectangles in y-x banded order: rows of bands from the top, each
+// band a run of rectangles of the same top and bottom, left to right, none touching
+// another, and no band continuing the one above it with the same runs (it is merged into
+// it). Every region has exactly one such form.
+using Bands = std::vector<RECT>;
+
+// The banded form of the union of `rects`, which may overlap; empty ones add nothing.
+Bands bandsOf(std::span<const RECT> rects);
+
+// TRUE when (x, y) lies in the banded region.
+bool inBands(const Bands& bands, int x, int y);
 
 }  // namespace morvane::plat::core

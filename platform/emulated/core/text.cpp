@@ -23,13 +23,14 @@ const fonts::BitmapFont& chooseFace(int height, const char* faceName) {
 // The face a context measures and draws with.
 const fonts::BitmapFont& faceOf(const Dc& d) { return d.face ? *d.face : fonts::vga16(); }
 
-// Draws one character cell at (x, y); returns the part of the cell on the surface.
+// Draws the part inside `bounds` (which lies on the surface) of one character cell at
+// (x, y); returns that part.
 RECT drawCell(core::Surface& s, const fonts::BitmapFont& f, unsigned char c, std::int64_t x,
-              int y, std::uint32_t fg, const std::uint32_t* bg) {
-  const RECT cell = core::clipToSurface(
-      s, RECT{static_cast<LONG>(std::clamp<std::int64_t>(x, -f.width, s.width)), y,
-              static_cast<LONG>(std::clamp<std::int64_t>(x + f.width, 0, s.width)),
-              static_cast<LONG>(std::int64_t{y} + f.height)});
+              int y, std::uint32_t fg, const std::uint32_t* bg, const RECT& bounds) {
+  const RECT cell = core::intersect(
+      bounds, RECT{static_cast<LONG>(std::clamp<std::int64_t>(x, -f.width, s.width)), y,
+                   static_cast<LONG>(std::clamp<std::int64_t>(x + f.width, 0, s.width)),
+                   static_cast<LONG>(std::int64_t{y} + f.height)});
   for (LONG py = cell.top; py < cell.bottom; ++py) {
     for (LONG px = cell.left; px < cell.right; ++px) {
       if (f.pixel(c, static_cast<int>(px - x), py - y)) {
@@ -89,22 +90,16 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int count) {
   const std::uint32_t fg = core::toNative(d->textColor & 0xFFFFFFu);
   const std::uint32_t bgPixel = core::toNative(d->bkColor & 0xFFFFFFu);
   const std::uint32_t* bg = d->bkMode == OPAQUE ? &bgPixel : nullptr;
-  RECT dirty = core::kEmptyRect;
-  {
-    const core::PictureChange change(*d);
+  core::drawClipped(*d, [&](const RECT& bounds) {
+    RECT drawn = core::kEmptyRect;
     for (int i = 0; i < count; ++i) {
       const std::int64_t cellX = std::int64_t{x} + std::int64_t{f.width} * i;
-      if (cellX >= d->target->width) break;
-      const RECT cell =
-          drawCell(*d->target, f, static_cast<unsigned char>(text[i]), cellX, y, fg, bg);
-      if (core::isEmpty(cell)) continue;
-      dirty = core::isEmpty(dirty) ? cell
-                                   : RECT{std::min(dirty.left, cell.left), std::min(dirty.top, cell.top),
-                                          std::max(dirty.right, cell.right),
-                                          std::max(dirty.bottom, cell.bottom)};
+      if (cellX >= bounds.right) break;
+      drawn = core::unite(drawn, drawCell(*d->target, f, static_cast<unsigned char>(text[i]),
+                                          cellX, y, fg, bg, bounds));
     }
-  }
-  core::touched(*d, dirty);
+    return drawn;
+  });
   return kTrue;
 }
 

@@ -67,7 +67,7 @@ class HeadlessDriver final : public Driver {
     core::blit(shown, picture,
                {dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top,
                 dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top},
-               {});
+               {}, shown.area());
     ++it->second.presents;
   }
   // Headless events are delivered by the controls as they happen: nothing waits here.
