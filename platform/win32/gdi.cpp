@@ -1,5 +1,6 @@
 // Device contexts, GDI objects, drawing, bitmaps and text, forwarded to gdi32,
 // user32 (window contexts, FillRect) and msimg32 (keyed and blended blits).
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -15,6 +16,11 @@ using win32::native;
 static_assert(sizeof(BITMAPINFOHEADER) == sizeof(::BITMAPINFOHEADER));
 static_assert(sizeof(TEXTMETRICA) == sizeof(::TEXTMETRICA));
 static_assert(std::is_trivially_copyable_v<TEXTMETRICA>);
+// Region data too, header and rectangles: it is passed on as it is.
+static_assert(sizeof(RGNDATAHEADER) == sizeof(::RGNDATAHEADER));
+static_assert(offsetof(RGNDATAHEADER, rcBound) == offsetof(::RGNDATAHEADER, rcBound));
+static_assert(offsetof(RGNDATA, Buffer) == offsetof(::RGNDATA, Buffer));
+static_assert(sizeof(RECT) == sizeof(::RECT));
 
 HDC GetDC(HWND hwnd) { return handleOf(::GetDC(native<::HWND>(hwnd))); }
 
@@ -113,6 +119,30 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
 }
 
 BOOL GdiFlush() { return boolOf(::GdiFlush()); }
+
+int SetDIBitsToDevice(HDC dc, int xd, int yd, DWORD w, DWORD h, int xs, int ys, UINT start,
+                      UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
+  // The layer takes what its emulation reads: bottom-up 24- and 32-bit pictures, whole.
+  if (!info || (info->bmiHeader.biBitCount != 24 && info->bmiHeader.biBitCount != 32) ||
+      info->bmiHeader.biHeight <= 0 || start != 0 ||
+      lines != static_cast<UINT>(info->bmiHeader.biHeight)) {
+    return 0;
+  }
+  ::BITMAPINFO n{};
+  std::memcpy(&n.bmiHeader, &info->bmiHeader, sizeof n.bmiHeader);
+  return ::SetDIBitsToDevice(native<::HDC>(dc), xd, yd, w, h, xs, ys, start, lines, bits, &n,
+                             usage);
+}
+
+HRGN ExtCreateRegion(const XFORM* xform, DWORD count, const RGNDATA* data) {
+  if (xform) return 0;  // the layer transforms no region
+  return handleOf(
+      ::ExtCreateRegion(nullptr, count, reinterpret_cast<const ::RGNDATA*>(data)));
+}
+
+int SelectClipRgn(HDC dc, HRGN region) {
+  return ::SelectClipRgn(native<::HDC>(dc), native<::HRGN>(region));
+}
 
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
                   DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
