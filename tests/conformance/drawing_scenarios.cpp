@@ -1,6 +1,7 @@
 // The drawing scenarios (see drawing_scenarios.h), written against platform.h only.
 #include "drawing_scenarios.h"
 
+#include "../platform/region_data.h"
 #include "platform.h"
 
 namespace morvane::scenarios::MORVANE_SCENARIO_SIDE {
@@ -8,6 +9,7 @@ namespace morvane::scenarios::MORVANE_SCENARIO_SIDE {
 namespace {
 
 using namespace morvane::plat;
+using morvane::plat::testing::makeRegion;
 
 constexpr int kW = 16;  // every target bitmap: 16 by 12 pixels
 constexpr int kH = 12;
@@ -192,13 +194,116 @@ Picture dibSection() {
   return p;
 }
 
+// Makes the union of `rects` the clip region of `dc` through a region deleted at once (the
+// context keeps a copy); returns SelectClipRgn's result.
+std::int64_t clipTo(HDC dc, const std::vector<RECT>& rects) {
+  const HRGN region = makeRegion(rects);
+  const int kind = SelectClipRgn(dc, region);
+  DeleteObject(region);
+  return kind;
+}
+
+// The kinds of a few regions, then a fill through a region of overlapping, touching and
+// empty rectangles, and one more fill everywhere once the clip region is removed.
+Picture clipFill() {
+  Canvas c(kW, kH, kGround);
+  std::vector<std::int64_t> r;
+  r.push_back(clipTo(c.dc(), {{0, 0, 5, 5}, {0, 5, 5, 10}, {5, 0, 8, 10}}));  // one rectangle
+  r.push_back(clipTo(c.dc(), {{3, 3, 3, 9}, {7, 2, 4, 6}}));                  // nothing
+  r.push_back(clipTo(c.dc(), {{0, 0, 4, 4}, {20, 0, 24, 4}}));  // the second off the bitmap
+  r.push_back(clipTo(c.dc(), {{1, 1, 7, 5},
+                              {4, 3, 12, 8},    // overlaps the first
+                              {12, 3, 14, 8},   // touches the second
+                              {14, 0, 20, 2},   // partly off the bitmap
+                              {2, 9, 6, 11},
+                              {2, 11, 6, 13},   // continues the one above, off the bitmap
+                              {10, 1, 8, 2}}));  // inverted: empty
+  r.push_back(c.fill(RECT{0, 0, kW, kH}, 0x000000FF));
+  r.push_back(SelectClipRgn(c.dc(), 0));
+  r.push_back(c.fill(RECT{0, 5, kW, 7}, 0x0000FF00));
+  return c.read(r);
+}
+
+// SetPixel and GetPixel inside and outside the clip region.
+Picture clipPixels() {
+  Canvas c(kW, kH, kGround);
+  std::vector<std::int64_t> r{clipTo(c.dc(), {{2, 2, 6, 6}, {8, 1, 12, 4}})};
+  const POINT points[] = {{3, 3}, {9, 2}, {7, 3}, {12, 1}};  // two inside, two outside
+  for (const POINT p : points) {
+    r.push_back(SetPixel(c.dc(), p.x, p.y, 0x00112233));
+    r.push_back(GetPixel(c.dc(), p.x, p.y));
+  }
+  r.push_back(SelectClipRgn(c.dc(), 0));
+  return c.read(r);
+}
+
+// Copies, keyed copies and blends drawn through a clip region.
+Picture clipBlits() {
+  Canvas c(kW, kH, kGround);
+  Source s;
+  std::vector<std::int64_t> r{clipTo(c.dc(), {{1, 1, 8, 5}, {3, 6, 14, 11}, {10, 0, 16, 3}})};
+  r.push_back(StretchBlt(c.dc(), 0, 0, 6, 4, s.dc(), 0, 0, 6, 4, SRCCOPY));
+  r.push_back(StretchBlt(c.dc(), 9, 1, 6, 4, s.dc(), 0, 0, 6, 4, SRCCOPY));
+  r.push_back(GdiTransparentBlt(c.dc(), 2, 5, 6, 4, s.dc(), 0, 0, 6, 4, kKey));
+  r.push_back(GdiTransparentBlt(c.dc(), 7, 6, 12, 8, s.dc(), 0, 0, 6, 4, kKey));
+  r.push_back(GdiAlphaBlend(c.dc(), 1, 8, 6, 4, s.dc(), 0, 0, 6, 4, {AC_SRC_OVER, 0, 0x80, 0}));
+  r.push_back(SelectClipRgn(c.dc(), 0));
+  return c.read(r);
+}
+
+// Text through a clip region. Text and cell colours are the same, so the cells' pixels
+// do not depend on the face; the string's cells cover the whole bitmap in any face of
+// at least 2 by 12 pixels.
+Picture clipText() {
+  Canvas c(kW, kH, kGround);
+  std::vector<std::int64_t> r{clipTo(c.dc(), {{1, 2, 6, 5}, {9, 2, 15, 10}, {3, 7, 5, 11}})};
+  SetTextColor(c.dc(), 0x00A05020);
+  SetBkColor(c.dc(), 0x00A05020);
+  SetBkMode(c.dc(), OPAQUE);
+  r.push_back(TextOutA(c.dc(), 0, 0, "        ", 8));
+  r.push_back(SelectClipRgn(c.dc(), 0));
+  return c.read(r);
+}
+
+// A 24-bit bottom-up picture of 7 by 5 pixels (21 bytes a row, padded to 24) written
+// through a clip region: a part of it, all of it, and a part running off the picture;
+// then all of it again without the clip region, partly off the bitmap.
+Picture clipDibitsToDevice() {
+  Canvas c(kW, kH, kGround);
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 7, 5, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<BYTE> bits(24 * 5, 0xEE);  // the padding bytes hold junk
+  for (int row = 0; row < 5; ++row) {
+    for (int x = 0; x < 7; ++x) {
+      BYTE* p = &bits[static_cast<std::size_t>(row * 24 + x * 3)];
+      p[0] = static_cast<BYTE>(10 + 35 * x);    // blue
+      p[1] = static_cast<BYTE>(20 + 50 * row);  // green
+      p[2] = static_cast<BYTE>(240 - 30 * x);   // red
+    }
+  }
+  std::vector<std::int64_t> r{clipTo(c.dc(), {{0, 0, 6, 4}, {8, 2, 16, 9}, {2, 8, 5, 12}})};
+  const auto draw = [&](int xd, int yd, DWORD w, DWORD h, int xs, int ys) {
+    r.push_back(SetDIBitsToDevice(c.dc(), xd, yd, w, h, xs, ys, 0, 5, bits.data(), &info,
+                                  DIB_RGB_COLORS));
+  };
+  draw(1, 1, 4, 3, 2, 1);  // columns 2..5, rows 1..3 from the bottom
+  draw(7, 4, 7, 5, 0, 0);  // the whole picture
+  draw(0, 6, 7, 5, 3, 2);  // right and top of the picture: beyond it
+  draw(9, 0, 3, 2, 0, 0);  // the bottom rows
+  draw(3, 3, 3, 3, 1, -2);  // below the picture: only its bottom row
+  r.push_back(SelectClipRgn(c.dc(), 0));
+  draw(-3, 9, 7, 5, 0, 0);
+  return c.read(r);
+}
+
 }  // namespace
 
 const char* name(int index) {
   static const char* const kNames[kCount] = {
       "bars",           "pixels",  "keyed_unscaled", "keyed_enlarged", "keyed_shrunk",
       "copy_stretched", "blend_0", "blend_80",       "blend_ff",       "dibits_24_bottom_up",
-      "dib_section"};
+      "dib_section",    "clip_fill", "clip_pixels", "clip_blits", "clip_text",
+      "clip_dibits_to_device"};
   return kNames[index];
 }
 
@@ -214,7 +319,12 @@ Picture draw(int index) {
     case 7: return blend(0x80);
     case 8: return blend(0xFF);
     case 9: return dibits();
-    default: return dibSection();
+    case 10: return dibSection();
+    case 11: return clipFill();
+    case 12: return clipPixels();
+    case 13: return clipBlits();
+    case 14: return clipText();
+    default: return clipDibitsToDevice();
   }
 }
 

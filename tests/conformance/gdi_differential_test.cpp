@@ -36,6 +36,12 @@ constexpr KnownDifference kKnownDifferences[] = {
                   "Wine returns the colour"},
     {"pixels", 8, "as result 6, right of the bitmap"},
     {"pixels", 10, "as result 6, below the bitmap"},
+    {"clip_pixels", 5, "SetPixel outside the clip region fails with -1 (CLR_INVALID) on "
+                       "Windows; Wine returns the colour (and draws nothing)"},
+    {"clip_pixels", 6, "GetPixel outside the clip region fails with CLR_INVALID on Windows; "
+                       "Wine returns the pixel"},
+    {"clip_pixels", 7, "as result 5, right of the clip region"},
+    {"clip_pixels", 8, "as result 6, right of the clip region"},
     {"keyed_shrunk", -1, "Wine shrinks a keyed copy through a work bitmap in the default "
                          "stretch mode, AND-ing the dropped pixels; the emulation takes the "
                          "nearest pixel as every other blit of the layer does"},

@@ -1,4 +1,5 @@
 // Device contexts and drawing on bitmaps.
+#include "region_data.h"
 #include "test_support.h"
 
 namespace morvane::plat::testing {
@@ -242,6 +243,97 @@ TEST_F(GdiTest, ObjectsSelectedWhenDeletedAreFreedOnDeselection) {
   // A negative size is refused by the emulation; Windows (Wine) takes its magnitude.
   EXPECT_EQ(CreateCompatibleBitmap(0, -1, 4) != 0, byBackend(false, true));
   EXPECT_NE(CreateCompatibleBitmap(0, 0, 0), 0u);
+}
+
+TEST_F(GdiTest, ClipRegionOutlivesTheRegionAndBadArgumentsFail) {
+  Canvas canvas(4, 1);
+  const std::vector<RECT> rects{{1, 0, 3, 1}};
+  const HRGN region = makeRegion(rects);
+  ASSERT_NE(region, 0u);
+  EXPECT_EQ(SelectClipRgn(canvas.dc, region), SIMPLEREGION);
+  EXPECT_TRUE(DeleteObject(region));
+  EXPECT_FALSE(DeleteObject(region)) << "deleted at once: the context holds a copy";
+  canvas.fill(RGB(9, 9, 9), 4, 1);
+  EXPECT_EQ(SelectClipRgn(canvas.dc, 0), SIMPLEREGION);
+  for (int x = 0; x < 4; ++x) {
+    EXPECT_EQ(GetPixel(canvas.dc, x, 0), x == 1 || x == 2 ? RGB(9, 9, 9) : 0u) << x;
+  }
+  EXPECT_EQ(SelectClipRgn(canvas.dc, region), RGN_ERROR) << "a deleted region";
+  EXPECT_EQ(SelectClipRgn(0x7777, 0), RGN_ERROR) << "no such context";
+
+  // Region data that is not as described makes no region. The emulation reads no byte
+  // beyond `count` and takes only rectangles; Windows (Wine) checks the header's size only.
+  struct Case {
+    DWORD dwSize, iType;
+    DWORD bytes;  // the size passed; the buffer always holds the header and two rectangles
+    bool windowsTakes;
+    const char* what;
+  };
+  const DWORD header = sizeof(RGNDATAHEADER);
+  const Case cases[] = {
+      {header - 4, RDH_RECTANGLES, header + 2 * sizeof(RECT), false, "a short header"},
+      {header, 2, header + 2 * sizeof(RECT), true, "another kind of data"},
+      {header, RDH_RECTANGLES, header + sizeof(RECT), true, "more rectangles than bytes"},
+      {header, RDH_RECTANGLES, header - 1, true, "a short buffer"},
+  };
+  const std::vector<RECT> two{{1, 0, 3, 1}, {0, 2, 1, 3}};
+  for (const Case& c : cases) {
+    std::vector<std::uint64_t> data = regionData(two);
+    auto* h = reinterpret_cast<RGNDATAHEADER*>(data.data());
+    h->dwSize = c.dwSize;
+    h->iType = c.iType;
+    const HRGN made =
+        ExtCreateRegion(nullptr, c.bytes, reinterpret_cast<const RGNDATA*>(data.data()));
+    EXPECT_EQ(made != 0, byBackend(false, c.windowsTakes)) << c.what;
+    if (made != 0) DeleteObject(made);
+  }
+  const HRGN described = makeRegion(two);
+  EXPECT_NE(described, 0u) << "the same data as described";
+  DeleteObject(described);
+}
+
+TEST_F(GdiTest, CopyOntoItselfUnderAClipReadsThePictureBeforeTheCall) {
+  // Eight pixels 0..7; the copy moves them two to the right through the clip [1, 3) and
+  // [4, 7): pixel 5 must get the old pixel 3, which the first clip rectangle leaves alone,
+  // and pixel 4 the old pixel 2, which the first rectangle overwrites.
+  Canvas canvas(8, 1);
+  for (int x = 0; x < 8; ++x) SetPixel(canvas.dc, x, 0, RGB(10 * x, 0, 0));
+  const std::vector<RECT> rects{{1, 0, 3, 1}, {4, 0, 7, 1}};
+  const HRGN region = makeRegion(rects);
+  SelectClipRgn(canvas.dc, region);
+  DeleteObject(region);
+  ASSERT_TRUE(StretchBlt(canvas.dc, 2, 0, 6, 1, canvas.dc, 0, 0, 6, 1, SRCCOPY));
+  SelectClipRgn(canvas.dc, 0);
+  const int want[8] = {0, 10, 0, 30, 20, 30, 40, 70};
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(GetPixel(canvas.dc, x, 0), RGB(want[x], 0, 0)) << x;
+}
+
+TEST_F(GdiTest, HundredsOfOverlappingRectanglesClipExactly) {
+  // A grid of 20 by 15 tiles of 3 by 3 pixels, one pixel apart, every tile given twice
+  // (once shifted by a pixel into the gap), in an order that is not the grid's.
+  constexpr int kTiles = 20 * 15;
+  std::vector<RECT> rects;
+  for (int k = 0; k < kTiles; ++k) {
+    const int t = (k * 7) % kTiles;  // every tile once: 7 and 300 have no common factor
+    const int x = 4 * (t % 20), y = 4 * (t / 20);
+    rects.push_back(RECT{x, y, x + 3, y + 3});
+    rects.push_back(RECT{x + 1, y + 1, x + 3, y + 3});
+  }
+  const HRGN region = makeRegion(rects);
+  ASSERT_NE(region, 0u);
+  Canvas canvas(81, 61);
+  EXPECT_EQ(SelectClipRgn(canvas.dc, region), COMPLEXREGION);
+  DeleteObject(region);
+  canvas.fill(RGB(0, 0, 200), 81, 61);
+  SelectClipRgn(canvas.dc, 0);
+  int wrong = 0;
+  for (int y = 0; y < 61; ++y) {
+    for (int x = 0; x < 81; ++x) {
+      const bool inside = x % 4 != 3 && y % 4 != 3 && x < 80 && y < 60;
+      wrong += GetPixel(canvas.dc, x, y) != (inside ? RGB(0, 0, 200) : 0u);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(GdiTest, ScreenContextAndDeadWindowContextsDrawNothing) {
