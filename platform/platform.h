@@ -461,9 +461,10 @@ inline constexpr int SIMPLEREGION = 2;   // one rectangle
 inline constexpr int COMPLEXREGION = 3;  // more than one rectangle
 
 // A region of the union of the rectangles in `data` (`count` bytes: the header and its
-// rectangles); empty rectangles add nothing. 0 when `xform` is not null or dwSize is short
-// of sizeof(RGNDATAHEADER); the emulation also refuses another iType or a `count` too
-// small for the rectangles (Windows takes them). Deleted with DeleteObject.
+// rectangles); empty rectangles add nothing. 0 when `xform` is not null or dwSize is not
+// sizeof(RGNDATAHEADER) (Windows refuses a smaller one); the emulation also refuses another
+// iType or a `count` too small for the rectangles (Windows takes them). Deleted with
+// DeleteObject.
 HRGN ExtCreateRegion(const XFORM* xform, DWORD count, const RGNDATA* data);
 
 // Makes a copy of `region` the context's clip region; region 0 removes the clip region.

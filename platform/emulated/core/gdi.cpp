@@ -381,7 +381,7 @@ HRGN ExtCreateRegion(const XFORM* xform, DWORD count, const RGNDATA* data) {
     return 0;
   }
   std::vector<RECT> rects(h.nCount);
-  std::memcpy(rects.data(), data->Buffer, rects.size() * sizeof(RECT));
+  if (!rects.empty()) std::memcpy(rects.data(), data->Buffer, rects.size() * sizeof(RECT));
   auto region = std::make_shared<core::Region>();
   region->bands = core::bandsOf(rects);
   return core::platform().regions.add(std::move(region));
