@@ -42,8 +42,8 @@ install(TARGETS morvane_display_bundle EXPORT morvaneTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library)
 # Users write #include <morvane/display.h>; the headers include each other by paths
 # relative to themselves. The build tree gets the same folder, for add_subdirectory.
-foreach(header display/display.h display/bounded_array.h display/display_colors.h
-               display/display_keys.h display/CONVENTIONS.md platform/platform.h
+foreach(header display/display.h display/bounded_array.h display/dirty_tiles.h
+               display/display_colors.h display/display_keys.h display/CONVENTIONS.md platform/platform.h
                runtime/runtime_error.h)
   get_filename_component(name ${header} NAME)
   set(place ${name})

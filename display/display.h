@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "bounded_array.h"
+#include "dirty_tiles.h"
 #include "display_colors.h"
 #include "display_keys.h"
 #include "platform.h"
@@ -77,12 +78,6 @@ inline constexpr std::uint32_t MAXCHAR = 256;           // characters
 
 // ---- Library state -------------------------------------------------------------
 
-// No part of the window (as LibraryState::unshown): the bounds of any rectangle extend it.
-inline constexpr plat::RECT kNothingDrawn{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-
-// All of the window (as LibraryState::unshown).
-inline constexpr plat::RECT kEverything{0, 0, INT32_MAX, INT32_MAX};
-
 // Everything the library remembers, in one place. Zero, false or empty at start.
 struct LibraryState {
   // Window and main surface.
@@ -105,14 +100,10 @@ struct LibraryState {
   // WIDTH by HEIGHT 32-bit words 0x00RRGGBB (the top byte ignored), rows from the top
   // with no padding. Null while the main surface has no pixels.
   std::uint32_t* mainPixels = nullptr;
-  // The part of the window FRESHWIN must show again, as two rectangles: the rectangles
-  // drawn on the main surface since the last FRESHWIN, each joined to the one of the two
-  // it enlarges less (SETPIXEL's pixels to the first), or everything when the window
-  // itself may show something else (a new surface, drawing on the window, a repaint).
-  // Thus a world and a panel beside it are shown without the empty corner between them.
-  // Empty as kNothingDrawn; the main surface's own size clips them.
-  plat::RECT unshown = kEverything;
-  plat::RECT unshownApart = kNothingDrawn;
+  // The part of the window FRESHWIN must show again, as tiles of the main surface: the
+  // tiles drawn on since the last FRESHWIN, or all of them when the window itself may
+  // show something else (a new surface, drawing on the window, a repaint).
+  DirtyTiles unshown;
 
   // Messages.
   plat::WNDCLASSA _WC{};   // the registered window class
@@ -370,14 +361,7 @@ inline void SETPIXEL(std::uint32_t X, std::uint32_t Y, Colour C) {
   std::uint32_t* pixel = mainPixel(X, Y);
   if (pixel == nullptr) return;
   *pixel = swapRedBlue(C);
-  // noteDrawn for one pixel, which lies on the main surface (so below 2^31).
-  plat::RECT& unshown = state.unshown;
-  const auto x = static_cast<std::int32_t>(X);
-  const auto y = static_cast<std::int32_t>(Y);
-  if (x < unshown.left) unshown.left = x;
-  if (y < unshown.top) unshown.top = y;
-  if (x >= unshown.right) unshown.right = x + 1;
-  if (y >= unshown.bottom) unshown.bottom = y + 1;
+  state.unshown.markPixel(X, Y);  // noteDrawn for one pixel of the main surface
 }
 
 // The (BS, BD, XD, YD, C) form of DRAWBMP under an ordinary name.

@@ -84,44 +84,17 @@ void replaceSelected(plat::HGDIOBJ& current, plat::HDC& currentDc, int stockStan
   plat::SelectObject(dc, replacement);
 }
 
-namespace {
-
-// The bounding box of a and b (either may be empty as kNothingDrawn).
-plat::RECT joined(const plat::RECT& a, const plat::RECT& b) {
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
-// Pixels in r; 0 when it is empty.
-std::int64_t area(const plat::RECT& r) {
-  if (r.left >= r.right || r.top >= r.bottom) return 0;
-  return (std::int64_t{r.right} - r.left) * (std::int64_t{r.bottom} - r.top);
-}
-
-}  // namespace
-
 void noteDrawn(PBITMAP B, std::int64_t left, std::int64_t top, std::int64_t right,
                std::int64_t bottom) {
   if (B == nullptr) return;
   if (B == state._PMSCR) {
-    state.unshown = kEverything;
+    state.unshown.markAll();
     return;
   }
   if (B != state._PMAIN || left == right || top == bottom) return;
   // A mirrored rectangle (right before left) covers its left edge too: take one more.
-  const std::int64_t x0 = std::min(left, right), x1 = std::max(left, right) + (left > right);
-  const std::int64_t y0 = std::min(top, bottom), y1 = std::max(top, bottom) + (top > bottom);
-  const auto onScale = [](std::int64_t v) {
-    return static_cast<plat::LONG>(std::clamp<std::int64_t>(v, 0, INT32_MAX));
-  };
-  const plat::RECT drawn{onScale(x0), onScale(y0), onScale(x1), onScale(y1)};
-  const plat::RECT first = joined(state.unshown, drawn);
-  const plat::RECT apart = joined(state.unshownApart, drawn);
-  if (area(apart) - area(state.unshownApart) < area(first) - area(state.unshown)) {
-    state.unshownApart = apart;
-  } else {
-    state.unshown = first;
-  }
+  state.unshown.markRect(std::min(left, right), std::min(top, bottom),
+                         std::max(left, right) + (left > right), std::max(top, bottom) + (top > bottom));
 }
 
 PBITMAP CREATEBMP(std::uint32_t W, std::uint32_t H, Colour C) {

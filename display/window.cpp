@@ -1,5 +1,7 @@
 // The window, its procedure, the user message queue, the message pump and presenting.
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "display_internal.h"
 #include "runtime/runtime_error.h"
@@ -56,6 +58,49 @@ void queueUserMessage(plat::UINT UM, plat::WPARAM WP, plat::LPARAM LP) {
   entry.wParam = WP;
   entry.lParam = LP;
   state._MSUSRI = nextUserSlot(state._MSUSRI);
+}
+
+// Whether the main surface holds a pixel of colour `key` in one of `parts` (which lie on
+// it); true when its pixels cannot be read.
+bool mainHolds(plat::COLORREF key, std::span<const plat::RECT> parts) {
+  if (state.mainPixels == nullptr) return true;
+  const std::uint32_t pixel = swapRedBlue(key);
+  const std::size_t width = recordOf(state._PMAIN).WIDTH;
+  for (const plat::RECT& r : parts) {
+    for (plat::LONG y = r.top; y < r.bottom; ++y) {
+      const std::uint32_t* row = state.mainPixels + width * static_cast<std::size_t>(y);
+      bool found = false;  // the whole run at once, which the compiler turns into vector compares
+      for (plat::LONG x = r.left; x < r.right; ++x) found |= (row[x] & 0xFFFFFFu) == pixel;
+      if (found) return true;
+    }
+  }
+  return false;
+}
+
+// Shows the unshown tiles of the main surface in the window: one copy with the main
+// surface's colour as the key, clipped to those tiles. Where no pixel there has the key
+// colour, a plain copy gives the same picture, and costs far less on Windows.
+void showUnshown() {
+  const plat::COLORREF key = recordOf(state._PMAIN).COLOR & 0xFFFFFFu;
+  const std::vector<plat::RECT> parts = state.unshown.rects();
+  const plat::RECT all = boundsOf(parts);
+  const int w = all.right - all.left;
+  const int h = all.bottom - all.top;
+  const plat::HDC main = dcOf(state._PMAIN);
+  const bool keyed = mainHolds(key, parts);
+  const auto copy = [&] {
+    if (keyed) {
+      plat::GdiTransparentBlt(state._DC, all.left, all.top, w, h, main, all.left, all.top, w, h, key);
+    } else {
+      plat::StretchBlt(state._DC, all.left, all.top, w, h, main, all.left, all.top, w, h, plat::SRCCOPY);
+    }
+  };
+  if (parts.size() == 1) {
+    copy();
+  } else {
+    drawClipped(state._DC, parts, copy);
+  }
+  plat::GdiFlush();  // before GETPIXEL or SETPIXEL touch the pixels
 }
 
 }  // namespace
@@ -115,7 +160,10 @@ void WINCREATEMAIN() {
   state._PMAIN = createMainSurface();
   state._MAIN = *state._PMAIN;
   ++state.mainBuilds;
-  state.unshown = kEverything;  // a new surface: the window shows what the old one held
+  // A new surface: the window shows what the old one held.
+  state.unshown = DirtyTiles(rt::narrow<std::int32_t>(recordOf(state._PMAIN).WIDTH),
+                             rt::narrow<std::int32_t>(recordOf(state._PMAIN).HEIGHT));
+  state.unshown.markAll();
   SETFONT();
   if (state._DRAW != nullptr) state._DRAW();
 }
@@ -140,7 +188,7 @@ plat::LRESULT MORVANE_CALLBACK WNDPROC(plat::HWND HW, plat::UINT UM, plat::WPARA
       break;
     }
     case plat::WM_PAINT:  // Windows lost part of the picture: the next FRESHWIN shows it all
-      state.unshown = kEverything;
+      state.unshown.markAll();
       break;
     case plat::WM_SETCURSOR:
       onSetCursor();
@@ -185,23 +233,8 @@ void SENDMSG() {
 }
 
 void FRESHWIN() {
-  // Only what is not shown yet: elsewhere the window holds what the main surface holds,
-  // and the keyed copy of that part would change nothing there. Where the two parts
-  // overlap, the second copy changes nothing either.
-  const BITMAP& main = recordOf(state._PMAIN);
-  bool copied = false;
-  for (const plat::RECT& part : {state.unshown, state.unshownApart}) {
-    const plat::LONG right = std::min<std::int64_t>(part.right, main.WIDTH);
-    const plat::LONG bottom = std::min<std::int64_t>(part.bottom, main.HEIGHT);
-    if (part.left >= right || part.top >= bottom) continue;
-    const int w = right - part.left;
-    const int h = bottom - part.top;
-    plat::GdiTransparentBlt(state._DC, part.left, part.top, w, h, dcOf(state._PMAIN), part.left,
-                            part.top, w, h, main.COLOR & 0xFFFFFFu);
-    copied = true;
-  }
-  if (copied) plat::GdiFlush();  // before GETPIXEL or SETPIXEL touch the pixels
-  state.unshown = state.unshownApart = kNothingDrawn;
+  if (!state.unshown.empty()) showUnshown();
+  state.unshown.clear();
   ADDFPS();
 }
 

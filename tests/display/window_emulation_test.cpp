@@ -143,6 +143,30 @@ TEST_F(EmulatedWindowTest, FreshwinLeavesOutTheCornerBetweenTwoPartsDrawnApart) 
   EXPECT_EQ(shown(85, 10), RED);
 }
 
+// Pixels scattered over the surface: each is shown, with the key colour left out,
+// and what lies between them is not copied unless it shares a tile with one.
+TEST_F(EmulatedWindowTest, FreshwinCopiesOnlyTheTilesDrawnOn) {
+  CREATEWIN(100, 100, WHITE, RED);
+  pump();
+  FRESHWIN();
+  for (const bool withKey : {false, true}) {
+    SCOPED_TRACE(withKey ? "with the key colour" : "without the key colour");
+    const Colour colour = withKey ? LIME : BLUE;
+    SETPIXEL(3, 3, colour);
+    SETPIXEL(90, 50, colour);
+    SETPIXEL(40, 95, withKey ? TRANSPARENT : colour);
+    // Not noted: one pixel in a tile drawn on, one between the tiles drawn on.
+    state.mainPixels[4 * 100 + 4] = 0x00FFFF;
+    state.mainPixels[50 * 100 + 40] = 0x00FFFF;
+    FRESHWIN();
+    EXPECT_EQ(shown(3, 3), colour);
+    EXPECT_EQ(shown(90, 50), colour);
+    EXPECT_EQ(shown(40, 95), withKey ? BLUE : colour);  // the key colour leaves the last one
+    EXPECT_EQ(shown(4, 4), 0xFFFF00u);
+    EXPECT_EQ(shown(40, 50), RED);
+  }
+}
+
 TEST_F(EmulatedWindowTest, CursorAtTheClientOriginIsPositionZero) {
   CREATEWIN(100, 100);
   pump();
