@@ -1,6 +1,7 @@
 #include "pixel_buffer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "runtime/runtime_error.h"
 
@@ -34,13 +35,14 @@ void PixelBuffer::INITSCR() {
   SC_.COLOR = display::BLACK;
   display::RELEASEBMP(SS_);
   SS_ = display::CREATEBMP(&SC_);
-  written_ = {0, 0, W_, H_};  // a new SS has none of the picture yet
+  written_ = display::DirtyTiles(rt::narrow<std::int32_t>(W_), rt::narrow<std::int32_t>(H_));
+  written_.markAll();  // a new SS has none of the picture yet
 }
 
 void PixelBuffer::INITBUFFB() {
   BUFFLEN_ = rt::mul(rt::mul(H_, W_), 4u);
   BUFFB_.assign(BUFFLEN_, 0);
-  written_ = {0, 0, W_, H_};  // SS may still hold an earlier picture
+  written_.markAll();  // SS may still hold an earlier picture
 }
 
 void PixelBuffer::setColumn(std::uint32_t X, std::uint32_t Y, const std::uint32_t* colours,
@@ -53,52 +55,49 @@ void PixelBuffer::setColumn(std::uint32_t X, std::uint32_t Y, const std::uint32_
   // Rows run bottom-up: going down the picture goes back one row of the buffer.
   const std::size_t stride = stride_;  // held apart from the object the byte stores may alias
   std::uint8_t* at = BUFFB_.data() + stride * (H_ - 1 - Y) + 3 * std::size_t{X};
-  for (std::uint32_t i = 0; i < count; ++i, at -= stride) storePixel(at, colours[i]);
-  noteWritten(X, Y, X + 1, Y + count);
+  for (std::uint32_t i = 0; i < count; ++i, at -= stride) {
+    if (storePixel(at, colours[i])) written_.markPixel(X, Y + i);
+  }
 }
 
 void PixelBuffer::SETBUFFB(std::uint32_t across, std::uint32_t down) {
-  const Part transfer = written_;  // the buffer rows to transfer into SS
-  written_ = kNothing;
-  Part copy = transfer;  // the part of SS to copy onto the main surface
-  if (copiedOnto_ != display::state.mainBuilds || copiedAcross_ != across || copiedDown_ != down) {
-    copy = {0, 0, across, down};  // the main surface has not got the square yet
-    copiedOnto_ = display::state.mainBuilds;
-    copiedAcross_ = across;
-    copiedDown_ = down;
+  const std::vector<plat::RECT> transfer = written_.rects();  // the tiles to transfer into SS
+  written_.clear();
+  const bool whole = copiedOnto_ != display::state.mainBuilds || copiedAcross_ != across ||
+                     copiedDown_ != down;  // the main surface has not got the square yet
+  if (transfer.empty() && !whole) return;
+  if (!transfer.empty()) {
+    // The whole picture, clipped: only the changed tiles are converted into SS.
+    display::drawClipped(SS_->DC, transfer, [&] {
+      plat::SetDIBitsToDevice(SS_->DC, 0, 0, W_, H_, 0, 0, 0, H_, BUFFB_.data(), &BMI_,
+                              plat::DIB_RGB_COLORS);
+    });
   }
-  copy.right = std::min(copy.right, across);
-  copy.bottom = std::min(copy.bottom, down);
-  const bool copies = copy.left < copy.right && copy.top < copy.bottom;
-  if (!copies) copy = kNothing;
-  if (transfer.left >= transfer.right && !copies) return;
-  // In bands of rows, each transferred and then copied while SS's rows of it are
-  // still in the cache; the picture is the same as transferring all, then copying.
-  constexpr std::uint32_t kBandRows = 32;
-  const std::uint32_t from = std::min(transfer.top, copy.top);
-  const std::uint32_t to = std::max(transfer.bottom, copy.bottom);
-  for (std::uint32_t y0 = from; y0 < to; y0 += kBandRows) {
-    const std::uint32_t y1 = std::min(to, y0 + kBandRows);
-    const std::uint32_t top = std::max(y0, transfer.top), bottom = std::min(y1, transfer.bottom);
-    if (top < bottom) {
-      // Scan lines count from the bottom: rows top..bottom-1 are the scan lines from
-      // H - bottom on, whose bytes start there in the buffer.
-      const std::uint32_t first = H_ - bottom;
-      plat::SetDIBits(SS_->DC, SS_->HANDLE, first, bottom - top,
-                      BUFFB_.data() + std::size_t{stride_} * first, &BMI_, plat::DIB_RGB_COLORS);
-    }
-    const std::uint32_t copyTop = std::max(y0, copy.top), copyBottom = std::min(y1, copy.bottom);
-    if (copyTop < copyBottom) {
-      const int x = rt::narrow<int>(copy.left);
-      const int w = rt::narrow<int>(copy.right - copy.left);
-      const int y = rt::narrow<int>(copyTop);
-      const int h = rt::narrow<int>(copyBottom - copyTop);
-      plat::StretchBlt(display::state._PMAIN->DC, x, y, w, h, SS_->DC, x, y, w, h, plat::SRCCOPY);
+  copiedOnto_ = display::state.mainBuilds;
+  copiedAcross_ = across;
+  copiedDown_ = down;
+  // The parts of SS to copy onto the main surface: within the square.
+  const plat::LONG right = rt::narrow<plat::LONG>(std::min(across, W_));
+  const plat::LONG bottom = rt::narrow<plat::LONG>(std::min(down, H_));
+  std::vector<plat::RECT> copy;
+  if (whole) {
+    copy.push_back(plat::RECT{0, 0, right, bottom});
+  } else {
+    for (plat::RECT r : transfer) {
+      r.right = std::min(r.right, right);
+      r.bottom = std::min(r.bottom, bottom);
+      if (r.left < r.right && r.top < r.bottom) copy.push_back(r);
     }
   }
-  if (!copies) return;
+  const plat::RECT all = display::boundsOf(copy);
+  if (all.left >= all.right || all.top >= all.bottom) return;
+  const plat::HDC main = display::state._PMAIN->DC;
+  display::drawClipped(main, copy, [&] {
+    plat::StretchBlt(main, all.left, all.top, all.right - all.left, all.bottom - all.top, SS_->DC,
+                     all.left, all.top, all.right - all.left, all.bottom - all.top, plat::SRCCOPY);
+  });
   plat::GdiFlush();  // the main surface's pixels are read in place
-  display::noteDrawn(display::state._PMAIN, copy.left, copy.top, copy.right, copy.bottom);
+  for (const plat::RECT& r : copy) display::noteDrawn(display::state._PMAIN, r.left, r.top, r.right, r.bottom);
 }
 
 }  // namespace morvane::windowed

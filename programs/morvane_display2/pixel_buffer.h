@@ -55,8 +55,7 @@ class PixelBuffer {
     const std::int64_t Z = std::int64_t{stride_} * (std::int64_t{H_} - 1 - Y) + 3 * std::int64_t{X};
     const auto at = static_cast<std::size_t>(
         rt::index<std::int64_t>(Z, 0, std::numeric_limits<std::int32_t>::max()));
-    storePixel(&BUFFB_[at], C);
-    noteWritten(X, Y, X + 1, Y + 1);
+    if (storePixel(&BUFFB_[at], C)) written_.markPixel(X, Y);
   }
 
   // Writes pixels (X, Y) .. (X, Y + count - 1), down one column, with
@@ -71,11 +70,12 @@ class PixelBuffer {
   // exactly the picture of blackening the square on the main surface and drawing
   // all of SS over it with black left out, made in one pass.
   //
-  // Only the buffer rows written since the previous call are transferred (SS is
-  // written nowhere else, and the buffer only through SETBUFF and setColumn), and
-  // only the part of the square they hold is copied, unless the main surface is
-  // a new one or the square differs from the previous call's: then all of it.
-  // Drawing of anyone else's on the square stays until the buffer changes there.
+  // Only the tiles of the buffer whose pixels changed since the previous call are
+  // transferred (SS is written nowhere else, and the buffer only through SETBUFF and
+  // setColumn), each stage one call clipped to those tiles, and only the part of the
+  // square they hold is copied, unless the main surface is a new one or the square
+  // differs from the previous call's: then all of it. Drawing of anyone else's on the
+  // square stays until the buffer changes there.
   void SETBUFFB(std::uint32_t across, std::uint32_t down);
 
   std::uint32_t W() const { return W_; }  // picture width in pixels
@@ -86,26 +86,18 @@ class PixelBuffer {
   display::PBITMAP SS() const { return SS_; }  // the transfer surface
 
  private:
-  // Stores colour C (0x00BBGGRR) as the buffer's three bytes of a pixel: blue, green, red.
-  static void storePixel(std::uint8_t* at, std::uint32_t C) {
-    at[0] = static_cast<std::uint8_t>(C >> 16);  // blue
-    at[1] = static_cast<std::uint8_t>(C >> 8);   // green
-    at[2] = static_cast<std::uint8_t>(C);        // red
+  // Stores colour C (0x00BBGGRR) as the buffer's three bytes of a pixel: blue, green,
+  // red; returns whether they held another colour.
+  static bool storePixel(std::uint8_t* at, std::uint32_t C) {
+    const auto blue = static_cast<std::uint8_t>(C >> 16);
+    const auto green = static_cast<std::uint8_t>(C >> 8);
+    const auto red = static_cast<std::uint8_t>(C);
+    if (at[0] == blue && at[1] == green && at[2] == red) return false;
+    at[0] = blue;
+    at[1] = green;
+    at[2] = red;
+    return true;
   }
-
-  // Extends the part written since the last SETBUFFB by pixels left..right-1, top..bottom-1.
-  void noteWritten(std::uint32_t left, std::uint32_t top, std::uint32_t right, std::uint32_t bottom) {
-    if (left < written_.left) written_.left = left;
-    if (top < written_.top) written_.top = top;
-    if (right > written_.right) written_.right = right;
-    if (bottom > written_.bottom) written_.bottom = bottom;
-  }
-
-  // A part of the picture in pixels, right and bottom excluded; empty when left >= right.
-  struct Part {
-    std::uint32_t left, top, right, bottom;
-  };
-  static constexpr Part kNothing{UINT32_MAX, UINT32_MAX, 0, 0};
 
   std::uint32_t W_ = 0;             // picture width in pixels, the client width at start-up
   std::uint32_t H_ = 0;             // picture height in pixels, the client height at start-up
@@ -115,7 +107,7 @@ class PixelBuffer {
   std::vector<std::uint8_t> BUFFB_;  // the picture, BUFFLEN bytes, laid out as above
   display::BITMAP SC_{};            // tells CREATEBMP what to make: W by H, colour BLACK
   display::PBITMAP SS_ = nullptr;   // the transfer surface made from SC, owned by this object
-  Part written_ = kNothing;         // the buffer's pixels written since the last SETBUFFB
+  display::DirtyTiles written_;     // the picture's tiles where the buffer changed since the last SETBUFFB
   // What the last SETBUFFB copied onto: the main surface (by display::state.mainBuilds,
   // 0 before any) and the square's size.
   std::uint32_t copiedOnto_ = 0;
