@@ -14,16 +14,18 @@ PanelPlace panelPlace(std::int16_t GRO, std::int32_t K) {
 
 void WindowedFrontEnd::panelLine(std::int32_t K, std::string_view text) {
   const PanelPlace at = panelPlace(GRO_, K);
-  plat::SIZE& before = drawnBox_[static_cast<std::size_t>(rt::index(K, 1, kLines))];
+  DrawnLine& before = drawn_[static_cast<std::size_t>(rt::index(K, 1, kLines))];
+  if (before.surface == display::state.mainBuilds && before.text == text) return;
   display::DRAWTEXTXY(text, at.x, at.y, display::BLACK, display::WHITE);
   display::GETSTRINGSIZE(text);
   const plat::SIZE box = display::state._STRZ;
+  before.surface = 0;
   if (box.cy <= 0) return;  // not measured (no window): what the line shows is unknown
-  if (before.cx > box.cx) {
-    display::BAR(rt::add(at.x, rt::narrow<std::uint32_t>(box.cx)), at.y, before.cx - box.cx,
-                 before.cy, display::state._CBG);
+  if (before.box.cx > box.cx) {
+    display::BAR(rt::add(at.x, rt::narrow<std::uint32_t>(box.cx)), at.y, before.box.cx - box.cx,
+                 before.box.cy, display::state._CBG);
   }
-  before = box;
+  before = DrawnLine{box, std::string(text), display::state.mainBuilds};
 }
 
 void WindowedFrontEnd::endOfPass() {

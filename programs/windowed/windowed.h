@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "colours.h"
@@ -35,6 +36,7 @@ class WindowedFrontEnd : public FrontEnd<Colour> {
   // Draws line K (1..10) in black on an opaque white box fitting the text. Where the
   // box the line drew last reached further, what it covered beyond the new box takes
   // the window's background again, so a shorter value leaves no trace of a longer one.
+  // A line that shows `text` already on the same main surface is left as it is.
   void panelLine(std::int32_t K, std::string_view text) override;
 
   // Handles every pending window message, presents the main surface, pauses 1 ms.
@@ -43,8 +45,13 @@ class WindowedFrontEnd : public FrontEnd<Colour> {
  private:
   static constexpr std::int32_t kLines = 10;  // panel lines, K = 1..10
   std::int16_t GRO_;  // side of the world in cells, 1..GROLIM
-  // drawnBox_[K]: width and height of the box panel line K drew last (0 by 0: none yet).
-  std::array<plat::SIZE, kLines + 1> drawnBox_{};
+  // What panel line K drew last.
+  struct DrawnLine {
+    plat::SIZE box{};          // width and height of its box in pixels (0 by 0: none yet)
+    std::string text;          // its text
+    std::uint32_t surface = 0;  // the main surface it is on (display::state.mainBuilds; 0: none)
+  };
+  std::array<DrawnLine, kLines + 1> drawn_{};  // [K], K = 1..10
 };
 
 }  // namespace morvane::windowed

@@ -10,6 +10,7 @@
 
 #include "buffer_front_end.h"
 #include "display.h"
+#include "display_internal.h"
 #include "headless/headless.h"
 #include "pixel_buffer.h"
 #include "pixel_front_end.h"
@@ -98,6 +99,39 @@ TEST(WindowedPanel, AShorterValueLeavesNoTraceOfTheLongerOne) {
       }
       // Nothing else differs from a panel that only ever showed the shorter values.
       EXPECT_TRUE(shrunk == surfaceAfter(p, {after})) << "the panel differs from a fresh one";
+    }
+  }
+}
+
+// Only lines whose text changed are drawn again, so only they are shown again; a new
+// main surface gets every line.
+TEST(WindowedPanel, OnlyChangedLinesAreDrawnAgain) {
+  for (const Program& p : kPrograms) {
+    SCOPED_TRACE(p.name);
+    plat::headless::reset();
+    display::CREATEWIN(p.width, p.height);
+    PixelFrontEnd<> frontEnd(p.GRO);
+    const auto phase = [&](const std::vector<Line>& lines) {
+      frontEnd.panelBegin();
+      for (const Line& line : lines) frontEnd.panelLine(line.K, line.text);
+    };
+    phase(panel(p, "42", "1000", "2.50%", "0"));
+    display::FRESHWIN();
+    phase(panel(p, "42", "1000", "2.50%", "0"));
+    EXPECT_TRUE(display::state.unshown.empty());
+    phase(panel(p, "44", "1000", "2.50%", "0"));  // the step line alone changes
+    const PanelPlace step = panelPlace(p.GRO, 4);
+    const plat::RECT redrawn = display::boundsOf(display::state.unshown.rects());
+    EXPECT_LE(redrawn.top, static_cast<plat::LONG>(step.y));
+    EXPECT_GT(redrawn.bottom, static_cast<plat::LONG>(step.y));
+    EXPECT_LE(redrawn.bottom - redrawn.top, 2 * display::DirtyTiles::kTile);  // not its neighbours
+    EXPECT_EQ(testing::readSurfaceText(step.x, step.y, 20, display::BLACK), "step   :44");
+    // A new main surface holds none of the panel until every line is drawn on it.
+    display::WINCREATEMAIN();
+    phase(panel(p, "44", "1000", "2.50%", "0"));
+    for (const Line& line : panel(p, "44", "1000", "2.50%", "0")) {
+      const PanelPlace at = panelPlace(p.GRO, line.K);
+      EXPECT_EQ(testing::readSurfaceText(at.x, at.y, 20, display::BLACK), line.text);
     }
   }
 }
