@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "grid.h"
 
@@ -16,7 +17,9 @@ namespace morvane {
 //
 // Contract: a band not marked holds exactly the colours it held at the previous
 // display phase of the same engine (the zero colours of a new grid before the
-// first one). A marked band may hold the same colours as before too.
+// first one). A marked band may hold the same colours as before too. Within a
+// marked band, cells(x, k) tells the cells apart the same way: a cell whose bit
+// is clear holds the colour it held then.
 class ColourChanges {
  public:
   static constexpr int kBandCells = 64;  // cells per band
@@ -34,14 +37,35 @@ class ColourChanges {
     return {std::max(1, firstY(k)), std::min(limit, firstY(k) + kBandCells - 1)};
   }
 
+  // The cells of band k that lie in 1..limit, as bits of cells(x, k): bit y - firstY(k) for
+  // each y of rowsWithin(k, limit).
+  static constexpr std::uint64_t cellsWithin(int k, int limit) {
+    const Rows rows = rowsWithin(k, limit);
+    if (rows.first > rows.last) return 0;
+    const int low = rows.first - firstY(k), count = rows.last - rows.first + 1;
+    return (count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1) << low;
+  }
+
   // Bit k set: band k of column x was rewritten; x in kLow..kHigh of the grid.
   std::uint32_t bands(int x) const { return bands_[static_cast<std::size_t>(x - Grid<std::uint8_t>::kLow)]; }
+
+  // Of band k of column x, which must be marked: bit i set where cell
+  // [x, firstY(k) + i] may have changed colour.
+  std::uint64_t cells(int x, int k) const {
+    return cells_[static_cast<std::size_t>(k) * kSpan + static_cast<std::size_t>(x - Grid<std::uint8_t>::kLow)];
+  }
 
   // The per-column marks, from column kLow up, for the colouring that writes them.
   std::uint32_t* columns() { return bands_.data(); }
 
+  // The per-band cell marks, band 0 of every column first, for the colouring that writes them.
+  std::uint64_t* wordCells() { return cells_.data(); }
+
  private:
-  std::array<std::uint32_t, Grid<std::uint8_t>::kSpan> bands_{};  // [x - kLow]: bit k = band k rewritten
+  static constexpr int kSpan = Grid<std::uint8_t>::kSpan;  // columns
+  std::array<std::uint32_t, kSpan> bands_{};  // [x - kLow]: bit k = band k rewritten
+  // [k * kSpan + x - kLow]: the cells of band k of column x that changed; read only where marked.
+  std::vector<std::uint64_t> cells_ = std::vector<std::uint64_t>(static_cast<std::size_t>(kBands) * kSpan);
 };
 
 }  // namespace morvane

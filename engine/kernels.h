@@ -122,7 +122,7 @@ struct WordCells {
 // packed::compactIndex(x, k) for word k of column x) it has
 // the cells the template scan covered, by run, and the cells as the grid
 // shows them; words the grid already shows as they are now are not written,
-// and each word written is marked in `rewritten`.
+// and each word written is marked in `rewritten`, its changed cells in `changedCells`.
 template <class Colour>
 struct ColourPass {
   const std::uint64_t* live;               // the packed plane
@@ -131,6 +131,7 @@ struct ColourPass {
   Colour* grid;                            // cell [x, y] at grid[(x - kLow) * span + (y - kLow)]
   std::uint32_t* rewritten;                // [x - kLow]: bit k set when word k of column x was written;
                                            // the columns coloured are cleared first
+  std::uint64_t* changedCells;             // per word written: bit i set where cell i's colour changed
   std::size_t span;                        // cells per column of the grid
   int gro;                                 // world side: cells -4..gro+5 are coloured
   Colour colours[4];                       // for live cells: unpainted, then by class

@@ -1,27 +1,34 @@
 #include "buffer_front_end.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "display.h"
 #include "runtime/runtime_error.h"
 
 namespace morvane::windowed {
 
-template <class Bands>
-void BufferFrontEnd::draw(const Grid<Colour>& C, std::int16_t GRO, Bands bands) {
+template <class Bands, class Cells>
+void BufferFrontEnd::draw(const Grid<Colour>& C, std::int16_t GRO, Bands bands, Cells cells) {
   const int side = rt::narrow<int>(GRO);
   const int across = static_cast<int>(std::min<std::int64_t>(side, buffer_.W()));
   const int down = static_cast<int>(std::min<std::int64_t>(side, buffer_.H()));
-  // Band by band, each column's run of the band: the buffer rows of a band stay
-  // in the cache while the columns write into them, and each run is read from
-  // the grid in one piece. Every pixel is written at most once; the order shows nowhere.
+  // Band by band, each column's runs of marked cells in the band: the buffer rows of a
+  // band stay in the cache while the columns write into them, and each run is read
+  // from the grid in one piece. Every pixel is written at most once; the order shows nowhere.
   for (int k = 0; k < ColourChanges::kBands; ++k) {
-    const ColourChanges::Rows rows = ColourChanges::rowsWithin(k, down);
-    if (rows.first > rows.last) continue;
+    const std::uint64_t within = ColourChanges::cellsWithin(k, down);
+    if (within == 0) continue;
+    const int first = ColourChanges::firstY(k);
     for (int x = 1; x <= across; ++x) {
       if ((bands(x) >> k & 1) == 0) continue;
-      buffer_.setColumn(static_cast<std::uint32_t>(x - 1), static_cast<std::uint32_t>(rows.first - 1),
-                        &C(x, rows.first), static_cast<std::uint32_t>(rows.last - rows.first + 1));
+      for (std::uint64_t marked = cells(x, k) & within; marked != 0;) {
+        const int start = std::countr_zero(marked);
+        const int count = std::countr_one(marked >> start);
+        buffer_.setColumn(static_cast<std::uint32_t>(x - 1), static_cast<std::uint32_t>(first + start - 1),
+                          &C(x, first + start), static_cast<std::uint32_t>(count));
+        marked &= count + start == 64 ? 0 : ~std::uint64_t{0} << (start + count);
+      }
     }
   }
   buffer_.SETBUFFB(static_cast<std::uint32_t>(across), static_cast<std::uint32_t>(down));
@@ -29,7 +36,7 @@ void BufferFrontEnd::draw(const Grid<Colour>& C, std::int16_t GRO, Bands bands) 
 }
 
 void BufferFrontEnd::display(const Grid<Colour>& C, std::int16_t GRO) {
-  draw(C, GRO, [](int) { return ~std::uint32_t{0}; });
+  draw(C, GRO, [](int) { return ~std::uint32_t{0}; }, [](int, int) { return ~std::uint64_t{0}; });
 }
 
 void BufferFrontEnd::displayChanged(const Grid<Colour>& C, std::int16_t GRO,
@@ -38,7 +45,8 @@ void BufferFrontEnd::displayChanged(const Grid<Colour>& C, std::int16_t GRO,
     display(C, GRO);
     return;
   }
-  draw(C, GRO, [&changed](int x) { return changed.bands(x); });
+  draw(C, GRO, [&changed](int x) { return changed.bands(x); },
+       [&changed](int x, int k) { return changed.cells(x, k); });
 }
 
 }  // namespace morvane::windowed

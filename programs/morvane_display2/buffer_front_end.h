@@ -23,16 +23,17 @@ class BufferFrontEnd : public WindowedFrontEnd {
   // changes. A world larger than the buffer is drawn as far as the buffer reaches.
   void display(const Grid<Colour>& C, std::int16_t GRO) override;
 
-  // As display(C, GRO), writing only the world pixels of the bands `changed`
+  // As display(C, GRO), writing only the world pixels of the cells `changed`
   // marks: the buffer holds the rest already. The first display phase of this
   // front end writes them all.
   void displayChanged(const Grid<Colour>& C, std::int16_t GRO, const ColourChanges& changed) override;
 
  private:
-  // Writes the world pixels of the bands of each column that `bands(x)` gives
-  // (bit k: band k of ColourChanges) and shows the square.
-  template <class Bands>
-  void draw(const Grid<Colour>& C, std::int16_t GRO, Bands bands);
+  // Writes the world pixels of the cells `cells(x, k)` marks (as ColourChanges::cells)
+  // in the bands of each column that `bands(x)` gives (bit k: band k of ColourChanges)
+  // and shows the square.
+  template <class Bands, class Cells>
+  void draw(const Grid<Colour>& C, std::int16_t GRO, Bands bands, Cells cells);
 
   PixelBuffer& buffer_;  // the picture in memory and its transfer surface
   bool drawnAll_ = false;  // whether a display phase has written every world pixel yet

@@ -22,14 +22,20 @@ class CheckingFrontEnd : public FrontEnd<Colour> {
       for (int k = 0; k < ColourChanges::kBands; ++k) {
         const int first = ColourChanges::firstY(k);
         if (first > GRO + 5) break;
-        if ((changed.bands(x) >> k & 1) != 0) {
+        const bool bandMarked = (changed.bands(x) >> k & 1) != 0;
+        // Unmarked, every cell is unchanged; marked, every cell the band's mask leaves out.
+        const std::uint64_t cells = bandMarked ? changed.cells(x, k) : 0;
+        if (bandMarked) {
           ++marked;
           ++markedLatest;
-          continue;
+          changedCells += __builtin_popcountll(cells);
+        } else {
+          ++unmarked;
         }
-        ++unmarked;
         for (int y = first; y < first + ColourChanges::kBandCells && y <= GRO + 5; ++y) {
-          ASSERT_EQ(C(x, y), shown_(x, y)) << "[" << x << ", " << y << "] changed in an unmarked band";
+          if ((cells >> (y - first) & 1) != 0) continue;
+          ASSERT_EQ(C(x, y), shown_(x, y))
+              << "[" << x << ", " << y << "] changed in an unmarked " << (bandMarked ? "cell" : "band");
         }
       }
       for (int y = -4; y <= GRO + 5; ++y) shown_(x, y) = C(x, y);
@@ -42,6 +48,7 @@ class CheckingFrontEnd : public FrontEnd<Colour> {
   long marked = 0;   // bands marked rewritten, over all phases
   long unmarked = 0; // bands left unmarked, over all phases
   long markedLatest = 0;  // bands marked at the latest phase
+  long changedCells = 0;  // cells marked changed in marked bands, over all phases
 
  private:
   Grid<Colour> shown_;  // C as at the previous display phase (zero before the first)
@@ -56,7 +63,7 @@ struct Case {
 
 class ColourChangesTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(ColourChangesTest, UnmarkedBandsHoldThePreviousColours) {
+TEST_P(ColourChangesTest, UnmarkedBandsAndCellsHoldThePreviousColours) {
   const Case& c = GetParam();
   Engine<TrueColours> engine(c.deliverable);
   engine.RAND = c.soup;
@@ -67,6 +74,9 @@ TEST_P(ColourChangesTest, UnmarkedBandsHoldThePreviousColours) {
   ASSERT_GT(frontEnd.phases, 2);
   EXPECT_GT(frontEnd.marked, 0);  // the first phase shows the seeded world
   EXPECT_GT(frontEnd.unmarked, 0);
+  // The cell marks tell the few changed cells of a marked band from the rest.
+  EXPECT_GT(frontEnd.changedCells, 0);
+  EXPECT_LT(frontEnd.changedCells, frontEnd.marked * ColourChanges::kBandCells / 2);
   if (!c.soup) {
     // A still world (its block and the block's copies in the margin) stops being rewritten.
     EXPECT_EQ(frontEnd.markedLatest, 0);
