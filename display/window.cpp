@@ -1,5 +1,6 @@
 // The window, its procedure, the user message queue, the message pump and presenting.
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -60,6 +61,22 @@ void queueUserMessage(plat::UINT UM, plat::WPARAM WP, plat::LPARAM LP) {
   state._MSUSRI = nextUserSlot(state._MSUSRI);
 }
 
+// Whether the `n` pixel words at `row` hold `pixel` (their top bytes ignored): four
+// words at a time, the release builds not vectorising the plain loop.
+bool rowHolds(const std::uint32_t* row, std::int64_t n, std::uint32_t pixel) {
+  using Lanes = std::uint32_t __attribute__((vector_size(16)));
+  Lanes hits{};
+  std::int64_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Lanes words;
+    std::memcpy(&words, row + i, sizeof words);
+    hits |= (words & 0xFFFFFFu) == pixel;  // all ones where equal
+  }
+  bool found = (hits[0] | hits[1] | hits[2] | hits[3]) != 0;
+  for (; i < n; ++i) found |= (row[i] & 0xFFFFFFu) == pixel;
+  return found;
+}
+
 // Whether the main surface holds a pixel of colour `key` in one of `parts` (which lie on
 // it); true when its pixels cannot be read.
 bool mainHolds(plat::COLORREF key, std::span<const plat::RECT> parts) {
@@ -68,10 +85,9 @@ bool mainHolds(plat::COLORREF key, std::span<const plat::RECT> parts) {
   const std::size_t width = recordOf(state._PMAIN).WIDTH;
   for (const plat::RECT& r : parts) {
     for (plat::LONG y = r.top; y < r.bottom; ++y) {
-      const std::uint32_t* row = state.mainPixels + width * static_cast<std::size_t>(y);
-      bool found = false;  // the whole run at once, which the compiler turns into vector compares
-      for (plat::LONG x = r.left; x < r.right; ++x) found |= (row[x] & 0xFFFFFFu) == pixel;
-      if (found) return true;
+      if (rowHolds(state.mainPixels + width * static_cast<std::size_t>(y) + r.left, r.right - r.left, pixel)) {
+        return true;
+      }
     }
   }
   return false;
