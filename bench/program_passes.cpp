@@ -17,6 +17,9 @@
 namespace morvane {
 namespace {
 
+// The seed of every benchmark's world.
+constexpr std::uint32_t kSeed = 20261213;
+
 // Passes of an engine through a front end; with `stagnated` every pass is one of a
 // stagnated world (display and panel phases on every pass).
 template <class Colours, class Front>
@@ -25,6 +28,7 @@ class EnginePasses : public ProgramPasses {
   template <class... FrontArgs>
   EnginePasses(const Deliverable& deliverable, bool stagnated, FrontArgs&&... frontArgs)
       : frontEnd_(std::forward<FrontArgs>(frontArgs)...), engine_(deliverable), stagnated_(stagnated) {
+    engine_.fixSeed(kSeed);  // every measurement runs the same world
     engine_.start();
   }
 

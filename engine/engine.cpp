@@ -111,8 +111,8 @@ bool Engine<Colours>::panelDue() const {
 
 template <class Colours>
 void Engine<Colours>::INIT() {
-  random_.seed(static_cast<std::uint32_t>(
-      std::chrono::system_clock::now().time_since_epoch().count()));
+  random_.seed(fixedSeed_.value_or(static_cast<std::uint32_t>(
+      std::chrono::system_clock::now().time_since_epoch().count())));
   if (!RAND) {
     seedBlock(gro_);
     return;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ class Engine {
   void INIT2();
   // Seeds the pseudo-random generator (INIT seeds it from the clock).
   void seedRandom(std::uint32_t seed) { random_.seed(seed); }
+  // Makes INIT seed the generator with `seed` instead of the clock, so that a run
+  // can be repeated exactly (benchmarks, tests).
+  void fixSeed(std::uint32_t seed) { fixedSeed_ = seed; }
 
   // --- the operations of a pass ---
   // Stagnation test: raises OVER when SAMEBOO < -2 and SAMEBOO = SAMEBOO2.
@@ -135,6 +139,7 @@ class Engine {
   int outstep_;              // OUTSTEP as checked, nonzero
   int textstep_;             // TEXTSTEP as checked, nonzero
   std::mt19937 random_;      // the program's single pseudo-random generator
+  std::optional<std::uint32_t> fixedSeed_;  // INIT's seed when set, else the clock's reading
   CellWorld world_;          // A and B
   TemplateCover cover_;      // what the template scan found, for the colouring
   // What the colouring keeps for each 64-cell word of the world, at
