@@ -296,14 +296,16 @@ void colourCells(const ColourPass<Colour>& pass) {
     const std::size_t row = compactIndex(kLow, k);
     for (int i = 0; i <= pass.gro + 5 - kLow; ++i) {
       // Each cell takes the class of the highest run covering it.
-      std::uint64_t* covered = pass.covered[row + i].byRun;
       std::uint64_t byClass[3] = {0, 0, 0};
-      std::uint64_t claimed = 0;
+      if (pass.covered != nullptr) {
+        std::uint64_t* covered = pass.covered[row + i].byRun;
+        std::uint64_t claimed = 0;
 #pragma GCC unroll 8
-      for (int run = kRunCount - 1; run >= 0; --run) {
-        byClass[static_cast<int>(kTemplateRuns.classOf[run])] |= covered[run] & ~claimed;
-        claimed |= covered[run];
-        covered[run] = 0;
+        for (int run = kRunCount - 1; run >= 0; --run) {
+          byClass[static_cast<int>(kTemplateRuns.classOf[run])] |= covered[run] & ~claimed;
+          claimed |= covered[run];
+          covered[run] = 0;
+        }
       }
       const WordCells cells{live[i] & range, {byClass[0] & live[i], byClass[1] & live[i], byClass[2] & live[i]}};
       WordCells& shown = pass.shown[row + i];

@@ -126,7 +126,7 @@ struct WordCells {
 template <class Colour>
 struct ColourPass {
   const std::uint64_t* live;               // the packed plane
-  CoveredCells* covered;                   // per word; read, then cleared
+  CoveredCells* covered;                   // per word; read, then cleared; null: no scan, nothing covered
   WordCells* shown;                        // per word: the cells as the grid shows them
   Colour* grid;                            // cell [x, y] at grid[(x - kLow) * span + (y - kLow)]
   std::uint32_t* rewritten;                // [x - kLow]: bit k set when word k of column x was written;
