@@ -159,7 +159,38 @@ RECT blit(Surface& dst, const Surface& src, const BlitGeometry& g, const BlitOp&
   return kEmptyRect;
 }
 
+namespace {
+
+// TRUE when `rects` is a region's banded form already (see Bands), as callers that
+// keep their own tiles hand it over: checked in one pass, band by band.
+bool banded(std::span<const RECT> rects) {
+  std::size_t above = 0, aboveEnd = 0;  // the band above: rects[above, aboveEnd) (none at first)
+  for (std::size_t start = 0; start < rects.size();) {
+    const RECT& first = rects[start];
+    if (isEmpty(first) || (aboveEnd > above && first.top < rects[above].bottom)) return false;
+    std::size_t end = start + 1;
+    for (; end < rects.size() && rects[end].top == first.top; ++end) {
+      const RECT& r = rects[end];
+      if (isEmpty(r) || r.bottom != first.bottom || r.left <= rects[end - 1].right) return false;
+    }
+    // Right below the band above, the same runs would continue it.
+    const auto runs = [&](std::size_t from) { return rects.begin() + static_cast<std::ptrdiff_t>(from); };
+    if (aboveEnd > above && rects[above].bottom == first.top && aboveEnd - above == end - start &&
+        std::equal(runs(above), runs(aboveEnd), runs(start),
+                   [](const RECT& a, const RECT& b) { return a.left == b.left && a.right == b.right; })) {
+      return false;
+    }
+    above = start;
+    aboveEnd = end;
+    start = end;
+  }
+  return true;
+}
+
+}  // namespace
+
 Bands bandsOf(std::span<const RECT> rects) {
+  if (banded(rects)) return Bands(rects.begin(), rects.end());
   // A sweep down the rows: between two successive tops or bottoms of the rectangles
   // (a band), the same rectangles span every row; their x intervals, merged, are the
   // band's runs.
