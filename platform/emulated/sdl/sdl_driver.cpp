@@ -247,7 +247,9 @@ class SdlDriver final : public Driver {
       events.swap(events_);
       if (!gathering_) {
         gathering_ = true;
-        video_->post([this] { gatherEvents(); });
+        // Not sooner than kGatherPeriod after the last gathering: a program pumping on
+        // every pass would otherwise wake the video thread and poll X on every pass.
+        video_->postAt(gatheredAt_ + kGatherPeriod, [this] { gatherEvents(); });
       }
     }
     for (const auto& deliver : events) deliver(sink);
@@ -373,6 +375,7 @@ class SdlDriver final : public Driver {
     while (SDL_PollEvent(&e)) translate(e, events);
     std::lock_guard lock(eventsMutex_);
     gathering_ = false;
+    gatheredAt_ = VideoThread::Clock::now();
     for (auto& deliver : events) events_.push_back(std::move(deliver));
   }
 
@@ -464,9 +467,13 @@ class SdlDriver final : public Driver {
   SDL_Cursor* arrow_ = nullptr;          // the arrow cursor, made on first use
   std::mutex framesMutex_;               // guards frames_ (never held while waiting)
   std::map<HWND, std::unique_ptr<Frame>> frames_;  // each presented window's picture
-  std::mutex eventsMutex_;               // guards events_ and gathering_
+  // The shortest time between two gatherings of native events: far below what a user
+  // notices, far above a pass of a program that pumps on every pass.
+  static constexpr std::chrono::milliseconds kGatherPeriod{4};
+  std::mutex eventsMutex_;               // guards events_, gathering_ and gatheredAt_
   std::vector<std::function<void(EventSink&)>> events_;  // gathered, not yet delivered
   bool gathering_ = false;               // a gathering is queued on the video thread
+  VideoThread::Clock::time_point gatheredAt_{};  // when the last gathering ran
 };
 
 void SdlDriver::translateWindowEvent(const SDL_WindowEvent& e,
