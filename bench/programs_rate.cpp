@@ -1,16 +1,18 @@
 // The programs' pass rates where Google Benchmark is not built (the Windows builds):
-// the passes of bench/program_passes.h, each run for a warm-up and then for
-// REPETITIONS spans of SECONDS of real time, printing one line per span:
+// the passes of bench/program_passes.h, each run for a warm-up and then, made afresh,
+// for each of REPETITIONS spans of SECONDS of real time, printing one line per span:
 //   NAME PASSES_PER_SECOND CPU_SECONDS_PER_PASS
 // where the rate is passes per real second and the CPU time is the process's (all
 // threads, user plus system).
 //   programs_rate SECONDS REPETITIONS NAME...
 // Each program has one window per process: give the names of one program and its
 // references only.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "program_passes.h"
 
@@ -49,10 +51,13 @@ int main(int argc, char** argv) {
   const int repetitions = std::atoi(argv[2]);
   if (!(seconds > 0) || repetitions < 1) return usage();
   for (int i = 3; i < argc; ++i) {
-    const auto passes = makeProgramPasses(argv[i]);
-    if (!passes) return usage();
-    runFor(*passes, seconds / 4);  // warm-up: caches, the window shown
+    const auto names = programPassNames();
+    if (std::find(names.begin(), names.end(), std::string_view(argv[i])) == names.end()) return usage();
+    runFor(*makeProgramPasses(argv[i]), seconds / 4);  // warm-up: caches, the window shown
     for (int r = 0; r < repetitions; ++r) {
+      // Fresh passes for every span, as Google Benchmark makes them for every repetition:
+      // each span times the same world from its start.
+      const auto passes = makeProgramPasses(argv[i]);
       const auto start = Clock::now();
       const double cpuBefore = processCpuSeconds();
       const long long count = runFor(*passes, seconds);
