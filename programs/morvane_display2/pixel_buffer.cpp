@@ -66,12 +66,15 @@ void PixelBuffer::SETBUFFB(std::uint32_t across, std::uint32_t down) {
   const bool whole = copiedOnto_ != display::state.mainBuilds || copiedAcross_ != across ||
                      copiedDown_ != down;  // the main surface has not got the square yet
   if (transfer.empty() && !whole) return;
-  if (!transfer.empty()) {
-    // The whole picture, clipped: only the changed tiles are converted into SS.
-    display::drawClipped(SS_->DC, transfer, [&] {
-      plat::SetDIBitsToDevice(SS_->DC, 0, 0, W_, H_, 0, 0, 0, H_, BUFFB_.data(), &BMI_,
-                              plat::DIB_RGB_COLORS);
-    });
+  // One transfer per changed part, not one clipped to them all: Windows converts the
+  // whole bounding box of the clip region into SS's format before clipping, which for
+  // changes strewn over the square is the square itself. Rows count from the bottom in
+  // the buffer: a part's lower-left corner is H - bottom rows up.
+  for (const plat::RECT& r : transfer) {
+    plat::SetDIBitsToDevice(SS_->DC, r.left, r.top, static_cast<plat::DWORD>(r.right - r.left),
+                            static_cast<plat::DWORD>(r.bottom - r.top), r.left,
+                            rt::narrow<int>(H_) - r.bottom, 0, H_, BUFFB_.data(), &BMI_,
+                            plat::DIB_RGB_COLORS);
   }
   copiedOnto_ = display::state.mainBuilds;
   copiedAcross_ = across;

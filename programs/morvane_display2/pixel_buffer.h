@@ -72,10 +72,10 @@ class PixelBuffer {
   //
   // Only the tiles of the buffer whose pixels changed since the previous call are
   // transferred (SS is written nowhere else, and the buffer only through SETBUFF and
-  // setColumn), each stage one call clipped to those tiles, and only the part of the
-  // square they hold is copied, unless the main surface is a new one or the square
-  // differs from the previous call's: then all of it. Drawing of anyone else's on the
-  // square stays until the buffer changes there.
+  // setColumn), and only the part of the square they hold is copied, in one copy
+  // clipped to them, unless the main surface is a new one or the square differs from
+  // the previous call's: then all of it. Drawing of anyone else's on the square stays
+  // until the buffer changes there.
   void SETBUFFB(std::uint32_t across, std::uint32_t down);
 
   std::uint32_t W() const { return W_; }  // picture width in pixels
