@@ -5,15 +5,15 @@
 #   scripts/bench.sh [BUILD_DIR]        (default: build-bench; the Windows builds
 #                                        go to BUILD_DIR-win64 and BUILD_DIR-win32)
 # Engine figures are medians of 5 runs of bench/engine_bench (CPU time). Program
-# pass rates are medians of 3 spans of 2 s that drive the programs' own front ends
-# in-process on the programs' own backend, one program per process, under an X
-# display (Xvfb when there is none): on Linux bench/programs_bench (Google
-# Benchmark) on SDL2; under Wine bench/programs_rate.exe of each Windows build on
-# the real Win32 services, beside a bare pause loop and the engine alone in the
-# same Wine. With each windowed program's rate comes its process's CPU time per
-# pass (all threads, user plus system: getrusage, GetProcessTimes). Memory is read
-# from the programs themselves, each run for MORVANE_MEMORY_SECONDS (default 20)
-# seconds.
+# pass rates are medians of 3 spans of 2 s, each from the same seeded world, that
+# drive the programs' own front ends in-process on the programs' own backend, one
+# program per process, under an X display (Xvfb when there is none): on Linux
+# bench/programs_bench (Google Benchmark) on SDL2; under Wine
+# bench/programs_rate.exe of each Windows build on the real Win32 services, beside
+# a bare pause loop and the engine alone in the same Wine. With each windowed
+# program's rate comes its process's CPU time per pass (all threads, user plus
+# system: getrusage, GetProcessTimes). Memory is read from the programs themselves,
+# each run for MORVANE_MEMORY_SECONDS (default 20) seconds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-"$root/build-bench"}
