@@ -133,26 +133,32 @@ Picture blend(BYTE alpha) {
   return c.read({ok});
 }
 
-// A 24-bit bottom-up picture of 5 by 3 pixels (15 bytes a row, padded to 16), written
-// whole and then its top two scan lines again in other colours.
-Picture dibits() {
-  Canvas c(kW, kH, kGround);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = 5;
-  info.bmiHeader.biHeight = 3;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  std::vector<BYTE> bits(16 * 3, 0xEE);  // the padding bytes hold junk
-  for (int row = 0; row < 3; ++row) {
-    for (int x = 0; x < 5; ++x) {
-      BYTE* p = &bits[static_cast<std::size_t>(row * 16 + x * 3)];
-      p[0] = static_cast<BYTE>(10 + 50 * x);   // blue
-      p[1] = static_cast<BYTE>(60 + 70 * row);  // green
-      p[2] = static_cast<BYTE>(250 - 30 * x);  // red
+// A 24-bit bottom-up picture of w by h pixels, every pixel different, its rows padded
+// to 4 bytes with junk.
+struct Picture24 {
+  Picture24(int w, int h) : bits(static_cast<std::size_t>((3 * w + 3) / 4 * 4 * h), 0xEE) {
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    const int stride = (3 * w + 3) / 4 * 4;
+    for (int row = 0; row < h; ++row) {
+      for (int x = 0; x < w; ++x) {
+        BYTE* p = &bits[static_cast<std::size_t>(row * stride + x * 3)];
+        p[0] = static_cast<BYTE>(10 + 50 * x);   // blue
+        p[1] = static_cast<BYTE>(60 + 70 * row);  // green
+        p[2] = static_cast<BYTE>(250 - 30 * x);  // red
+      }
     }
   }
+  BITMAPINFO info{};        // describes `bits`
+  std::vector<BYTE> bits;   // the rows, bottom row first
+};
+
+// A 24-bit bottom-up picture of 5 by 3 pixels, written whole and then its top two scan
+// lines again in other colours.
+Picture dibits() {
+  Canvas c(kW, kH, kGround);
+  Picture24 picture(5, 3);
+  const BITMAPINFO& info = picture.info;
+  std::vector<BYTE>& bits = picture.bits;
   std::vector<std::int64_t> r;
   r.push_back(SetDIBits(c.dc(), c.bitmap(), 0, 3, bits.data(), &info, DIB_RGB_COLORS));
   for (BYTE& b : bits) b = static_cast<BYTE>(b ^ 0x5A);
@@ -265,22 +271,13 @@ Picture clipText() {
   return c.read(r);
 }
 
-// A 24-bit bottom-up picture of 7 by 5 pixels (21 bytes a row, padded to 24) written
-// through a clip region: a part of it, all of it, and a part running off the picture;
+// A 24-bit bottom-up picture of 7 by 5 pixels written through a clip region: a part of it, all of it, and a part running off the picture;
 // then all of it again without the clip region, partly off the bitmap.
 Picture clipDibitsToDevice() {
   Canvas c(kW, kH, kGround);
-  BITMAPINFO info{};
-  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 7, 5, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  std::vector<BYTE> bits(24 * 5, 0xEE);  // the padding bytes hold junk
-  for (int row = 0; row < 5; ++row) {
-    for (int x = 0; x < 7; ++x) {
-      BYTE* p = &bits[static_cast<std::size_t>(row * 24 + x * 3)];
-      p[0] = static_cast<BYTE>(10 + 35 * x);    // blue
-      p[1] = static_cast<BYTE>(20 + 50 * row);  // green
-      p[2] = static_cast<BYTE>(240 - 30 * x);   // red
-    }
-  }
+  const Picture24 picture(7, 5);
+  const BITMAPINFO& info = picture.info;
+  const std::vector<BYTE>& bits = picture.bits;
   std::vector<std::int64_t> r{clipTo(c.dc(), {{0, 0, 6, 4}, {8, 2, 16, 9}, {2, 8, 5, 12}})};
   const auto draw = [&](int xd, int yd, DWORD w, DWORD h, int xs, int ys) {
     r.push_back(SetDIBitsToDevice(c.dc(), xd, yd, w, h, xs, ys, 0, 5, bits.data(), &info,

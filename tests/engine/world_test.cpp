@@ -102,38 +102,18 @@ TEST(Seeding, GliderGunHasItsThirtySixCellsAndEmitsAGliderEveryThirtyGenerations
   EXPECT_EQ(testing_support::liveCells(engine, 1, 200), 36 + 5);
 }
 
-// Two runs of the same program: INIT seeds the generator from the clock, so the
-// soups differ; the gun leaves it as it starts, so the perturbations repeat.
-TEST(Seeding, OnlyRandomSeedingTakesTheGeneratorFromTheClock) {
-  for (const bool gun : {false, true}) {
-    SCOPED_TRACE(gun ? "gun" : "random soup");
-    TestEngine first(kMorvaneDisplay);
-    TestEngine second(kMorvaneDisplay);
-    for (TestEngine* engine : {&first, &second}) {
-      engine->GUN = gun;
-      engine->ADDRAND = 30;
-      engine->start();
-      engine->perturb();
-    }
-    int differences = 0;
-    for (int x = 1; x <= 200; ++x) {
-      for (int y = 1; y <= 200; ++y) differences += first.A(x, y) != second.A(x, y);
-    }
-    if (gun) {
-      EXPECT_EQ(differences, 0);
-      EXPECT_GT(testing_support::liveCells(first, 1, 200), 36);
-    } else {
-      EXPECT_GT(differences, 1000);  // two independent soups of 4,000 cells
-    }
-  }
-}
-
-// A fixed seed makes two random runs the same soup with the same perturbations.
-TEST(Seeding, AFixedSeedRepeatsTheRun) {
+// Two engines made ready by `prepare`, then started and perturbed alike: the cells of
+// their worlds (x, y = 1..200) that differ, and the live cells of the first.
+struct TwoRuns {
+  int differing;
+  int live;
+};
+template <class Prepare>
+TwoRuns twoRuns(Prepare prepare) {
   TestEngine first(kMorvaneDisplay);
   TestEngine second(kMorvaneDisplay);
   for (TestEngine* engine : {&first, &second}) {
-    engine->fixSeed(12345);
+    prepare(*engine);
     engine->ADDRAND = 30;
     engine->start();
     engine->perturb();
@@ -142,8 +122,29 @@ TEST(Seeding, AFixedSeedRepeatsTheRun) {
   for (int x = 1; x <= 200; ++x) {
     for (int y = 1; y <= 200; ++y) differences += first.A(x, y) != second.A(x, y);
   }
-  EXPECT_EQ(differences, 0);
-  EXPECT_GT(testing_support::liveCells(first, 1, 200), 3000);  // a soup, not the block
+  return {differences, testing_support::liveCells(first, 1, 200)};
+}
+
+// Two runs of the same program: INIT seeds the generator from the clock, so the
+// soups differ; the gun leaves it as it starts, so the perturbations repeat.
+TEST(Seeding, OnlyRandomSeedingTakesTheGeneratorFromTheClock) {
+  for (const bool gun : {false, true}) {
+    SCOPED_TRACE(gun ? "gun" : "random soup");
+    const TwoRuns runs = twoRuns([gun](TestEngine& engine) { engine.GUN = gun; });
+    if (gun) {
+      EXPECT_EQ(runs.differing, 0);
+      EXPECT_GT(runs.live, 36);
+    } else {
+      EXPECT_GT(runs.differing, 1000);  // two independent soups of 4,000 cells
+    }
+  }
+}
+
+// A fixed seed makes two random runs the same soup with the same perturbations.
+TEST(Seeding, AFixedSeedRepeatsTheRun) {
+  const TwoRuns runs = twoRuns([](TestEngine& engine) { engine.fixSeed(12345); });
+  EXPECT_EQ(runs.differing, 0);
+  EXPECT_GT(runs.live, 3000);  // a soup, not the block
 }
 
 TEST(Seeding, GunInANarrowWorldKeepsOnlyTheCellsInside) {
