@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
   if (!(seconds > 0) || repetitions < 1) return usage();
   for (int i = 3; i < argc; ++i) {
     const auto names = programPassNames();
-    if (std::find(names.begin(), names.end(), std::string_view(argv[i])) == names.end()) return usage();
+    if (std::find(names.begin(), names.end(), std::string_view(argv[i])) == names.end()) {
+      return usage();
+    }
     runFor(*makeProgramPasses(argv[i]), seconds / 4);  // warm-up: caches, the window shown
     for (int r = 0; r < repetitions; ++r) {
       // Fresh passes for every span, as Google Benchmark makes them for every repetition:

@@ -41,7 +41,7 @@ bool DirtyTiles::full() const {
 std::vector<plat::RECT> DirtyTiles::rects() const {
   std::vector<plat::RECT> out;
   if (!any_) return out;
-  std::size_t band = 0;  // the first rectangle of the band above (they all share its top and bottom)
+  std::size_t band = 0;  // the first rectangle of the band above (all share its top and bottom)
   for (std::uint32_t j = 0; j < rows_; ++j) {
     const std::uint8_t* row = &tiles_[std::size_t{j} * columns_];
     const auto top = static_cast<plat::LONG>(j << kShift);
@@ -99,7 +99,7 @@ plat::RECT boundsOf(std::span<const plat::RECT> rects) {
 
 plat::HRGN regionOf(std::span<const plat::RECT> rects) {
   // The region data: the header, then the rectangles, in one block of RECT-aligned words.
-  constexpr std::size_t kHeaderRects = (sizeof(plat::RGNDATAHEADER) + sizeof(plat::RECT) - 1) / sizeof(plat::RECT);
+  constexpr std::size_t kHeaderRects = sizeof(plat::RGNDATAHEADER) / sizeof(plat::RECT);
   static_assert(sizeof(plat::RGNDATAHEADER) == kHeaderRects * sizeof(plat::RECT));
   std::vector<plat::RECT> data(kHeaderRects + rects.size());
   plat::RGNDATAHEADER header{};

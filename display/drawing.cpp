@@ -94,7 +94,8 @@ void noteDrawn(PBITMAP B, std::int64_t left, std::int64_t top, std::int64_t righ
   if (B != state._PMAIN || left == right || top == bottom) return;
   // A mirrored rectangle (right before left) covers its left edge too: take one more.
   state.unshown.markRect(std::min(left, right), std::min(top, bottom),
-                         std::max(left, right) + (left > right), std::max(top, bottom) + (top > bottom));
+                         std::max(left, right) + (left > right),
+                         std::max(top, bottom) + (top > bottom));
 }
 
 PBITMAP CREATEBMP(std::uint32_t W, std::uint32_t H, Colour C) {

@@ -85,9 +85,8 @@ bool mainHolds(plat::COLORREF key, std::span<const plat::RECT> parts) {
   const std::size_t width = recordOf(state._PMAIN).WIDTH;
   for (const plat::RECT& r : parts) {
     for (plat::LONG y = r.top; y < r.bottom; ++y) {
-      if (rowHolds(state.mainPixels + width * static_cast<std::size_t>(y) + r.left, r.right - r.left, pixel)) {
-        return true;
-      }
+      const std::uint32_t* row = state.mainPixels + width * static_cast<std::size_t>(y);
+      if (rowHolds(row + r.left, r.right - r.left, pixel)) return true;
     }
   }
   return false;
@@ -106,9 +105,11 @@ void showUnshown() {
   const bool keyed = mainHolds(key, parts);
   const auto copy = [&] {
     if (keyed) {
-      plat::GdiTransparentBlt(state._DC, all.left, all.top, w, h, main, all.left, all.top, w, h, key);
+      plat::GdiTransparentBlt(state._DC, all.left, all.top, w, h, main, all.left, all.top, w, h,
+                              key);
     } else {
-      plat::StretchBlt(state._DC, all.left, all.top, w, h, main, all.left, all.top, w, h, plat::SRCCOPY);
+      plat::StretchBlt(state._DC, all.left, all.top, w, h, main, all.left, all.top, w, h,
+                       plat::SRCCOPY);
     }
   };
   if (parts.size() == 1) {

@@ -52,7 +52,8 @@ class ColourChanges {
   // Of band k of column x, which must be marked: bit i set where cell
   // [x, firstY(k) + i] may have changed colour.
   std::uint64_t cells(int x, int k) const {
-    return cells_[static_cast<std::size_t>(k) * kSpan + static_cast<std::size_t>(x - Grid<std::uint8_t>::kLow)];
+    return cells_[static_cast<std::size_t>(k) * kSpan +
+                  static_cast<std::size_t>(x - Grid<std::uint8_t>::kLow)];
   }
 
   // The per-column marks, from column kLow up, for the colouring that writes them.
@@ -65,7 +66,8 @@ class ColourChanges {
   static constexpr int kSpan = Grid<std::uint8_t>::kSpan;  // columns
   std::array<std::uint32_t, kSpan> bands_{};  // [x - kLow]: bit k = band k rewritten
   // [k * kSpan + x - kLow]: the cells of band k of column x that changed; read only where marked.
-  std::vector<std::uint64_t> cells_ = std::vector<std::uint64_t>(static_cast<std::size_t>(kBands) * kSpan);
+  std::vector<std::uint64_t> cells_ =
+      std::vector<std::uint64_t>(static_cast<std::size_t>(kBands) * kSpan);
 };
 
 }  // namespace morvane

@@ -225,7 +225,8 @@ void Engine<Colours>::fill() {
   // The colour kernels work on unsigned colours of the same size.
   using Unsigned = std::make_unsigned_t<Colour>;
   const bool scanned = deliverable_.colouring == Colouring::kTemplates;
-  ColourPass<Unsigned> pass{nullptr, scanned ? cover_.words() : nullptr, shown_.data(), reinterpret_cast<Unsigned*>(C.column(Grid<Colour>::kLow)),
+  ColourPass<Unsigned> pass{nullptr, scanned ? cover_.words() : nullptr, shown_.data(),
+                            reinterpret_cast<Unsigned*>(C.column(Grid<Colour>::kLow)),
                             changes_.columns(), changes_.wordCells(),
                             static_cast<std::size_t>(Grid<Colour>::kSpan), gro_,
                             {static_cast<Unsigned>(Colours::CN), static_cast<Unsigned>(Colours::CM),

@@ -310,9 +310,9 @@ void colourCells(const ColourPass<Colour>& pass) {
       const WordCells cells{live[i] & range, {byClass[0] & live[i], byClass[1] & live[i], byClass[2] & live[i]}};
       WordCells& shown = pass.shown[row + i];
       // A cell's colour follows from its four bits: it changed where one of them did.
-      const std::uint64_t changed = (cells.live ^ shown.live) | (cells.painted[0] ^ shown.painted[0]) |
-                                    (cells.painted[1] ^ shown.painted[1]) |
-                                    (cells.painted[2] ^ shown.painted[2]);
+      const std::uint64_t changed =
+          (cells.live ^ shown.live) | (cells.painted[0] ^ shown.painted[0]) |
+          (cells.painted[1] ^ shown.painted[1]) | (cells.painted[2] ^ shown.painted[2]);
       if (changed == 0) continue;
       pass.changedCells[row + i] = changed;
       // Field by field: a copy of the whole struct is built on the stack from word

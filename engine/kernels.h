@@ -126,12 +126,12 @@ struct WordCells {
 template <class Colour>
 struct ColourPass {
   const std::uint64_t* live;               // the packed plane
-  CoveredCells* covered;                   // per word; read, then cleared; null: no scan, nothing covered
+  CoveredCells* covered;                   // per word, read then cleared; null: nothing covered
   WordCells* shown;                        // per word: the cells as the grid shows them
   Colour* grid;                            // cell [x, y] at grid[(x - kLow) * span + (y - kLow)]
   std::uint32_t* rewritten;                // [x - kLow]: bit k set when word k of column x was written;
                                            // the columns coloured are cleared first
-  std::uint64_t* changedCells;             // per word written: bit i set where cell i's colour changed
+  std::uint64_t* changedCells;             // per word written: bit i set where cell i changed
   std::size_t span;                        // cells per column of the grid
   int gro;                                 // world side: cells -4..gro+5 are coloured
   Colour colours[4];                       // for live cells: unpainted, then by class

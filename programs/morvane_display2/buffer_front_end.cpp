@@ -25,8 +25,9 @@ void BufferFrontEnd::draw(const Grid<Colour>& C, std::int16_t GRO, Bands bands, 
       for (std::uint64_t marked = cells(x, k) & within; marked != 0;) {
         const int start = std::countr_zero(marked);
         const int count = std::countr_one(marked >> start);
-        buffer_.setColumn(static_cast<std::uint32_t>(x - 1), static_cast<std::uint32_t>(first + start - 1),
-                          &C(x, first + start), static_cast<std::uint32_t>(count));
+        buffer_.setColumn(static_cast<std::uint32_t>(x - 1),
+                          static_cast<std::uint32_t>(first + start - 1), &C(x, first + start),
+                          static_cast<std::uint32_t>(count));
         marked &= count + start == 64 ? 0 : ~std::uint64_t{0} << (start + count);
       }
     }

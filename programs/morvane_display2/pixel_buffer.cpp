@@ -100,7 +100,9 @@ void PixelBuffer::SETBUFFB(std::uint32_t across, std::uint32_t down) {
                      all.left, all.top, all.right - all.left, all.bottom - all.top, plat::SRCCOPY);
   });
   plat::GdiFlush();  // the main surface's pixels are read in place
-  for (const plat::RECT& r : copy) display::noteDrawn(display::state._PMAIN, r.left, r.top, r.right, r.bottom);
+  for (const plat::RECT& r : copy) {
+    display::noteDrawn(display::state._PMAIN, r.left, r.top, r.right, r.bottom);
+  }
 }
 
 }  // namespace morvane::windowed

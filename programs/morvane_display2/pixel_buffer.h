@@ -107,7 +107,7 @@ class PixelBuffer {
   std::vector<std::uint8_t> BUFFB_;  // the picture, BUFFLEN bytes, laid out as above
   display::BITMAP SC_{};            // tells CREATEBMP what to make: W by H, colour BLACK
   display::PBITMAP SS_ = nullptr;   // the transfer surface made from SC, owned by this object
-  display::DirtyTiles written_;     // the picture's tiles where the buffer changed since the last SETBUFFB
+  display::DirtyTiles written_;     // the tiles where the buffer changed since the last SETBUFFB
   // What the last SETBUFFB copied onto: the main surface (by display::state.mainBuilds,
   // 0 before any) and the square's size.
   std::uint32_t copiedOnto_ = 0;

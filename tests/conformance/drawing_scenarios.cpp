@@ -271,8 +271,9 @@ Picture clipText() {
   return c.read(r);
 }
 
-// A 24-bit bottom-up picture of 7 by 5 pixels written through a clip region: a part of it, all of it, and a part running off the picture;
-// then all of it again without the clip region, partly off the bitmap.
+// A 24-bit bottom-up picture of 7 by 5 pixels written through a clip region: a part of
+// it, all of it, and a part running off the picture; then all of it again without the
+// clip region, partly off the bitmap.
 Picture clipDibitsToDevice() {
   Canvas c(kW, kH, kGround);
   const Picture24 picture(7, 5);

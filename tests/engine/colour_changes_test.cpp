@@ -34,8 +34,8 @@ class CheckingFrontEnd : public FrontEnd<Colour> {
         }
         for (int y = first; y < first + ColourChanges::kBandCells && y <= GRO + 5; ++y) {
           if ((cells >> (y - first) & 1) != 0) continue;
-          ASSERT_EQ(C(x, y), shown_(x, y))
-              << "[" << x << ", " << y << "] changed in an unmarked " << (bandMarked ? "cell" : "band");
+          ASSERT_EQ(C(x, y), shown_(x, y)) << "[" << x << ", " << y << "] changed in an unmarked "
+                                           << (bandMarked ? "cell" : "band");
         }
       }
       for (int y = -4; y <= GRO + 5; ++y) shown_(x, y) = C(x, y);

@@ -174,10 +174,14 @@ bool banded(std::span<const RECT> rects) {
       if (isEmpty(r) || r.bottom != first.bottom || r.left <= rects[end - 1].right) return false;
     }
     // Right below the band above, the same runs would continue it.
-    const auto runs = [&](std::size_t from) { return rects.begin() + static_cast<std::ptrdiff_t>(from); };
+    const auto runs = [&](std::size_t from) {
+      return rects.begin() + static_cast<std::ptrdiff_t>(from);
+    };
     if (aboveEnd > above && rects[above].bottom == first.top && aboveEnd - above == end - start &&
         std::equal(runs(above), runs(aboveEnd), runs(start),
-                   [](const RECT& a, const RECT& b) { return a.left == b.left && a.right == b.right; })) {
+                   [](const RECT& a, const RECT& b) {
+                     return a.left == b.left && a.right == b.right;
+                   })) {
       return false;
     }
     above = start;
