@@ -34,10 +34,6 @@ void DirtyTiles::clear() {
   any_ = false;
 }
 
-bool DirtyTiles::full() const {
-  return any_ && std::find(tiles_.begin(), tiles_.end(), std::uint8_t{0}) == tiles_.end();
-}
-
 std::vector<plat::RECT> DirtyTiles::rects() const {
   std::vector<plat::RECT> out;
   if (!any_) return out;

@@ -46,17 +46,11 @@ class DirtyTiles {
   // Whether no tile is marked.
   bool empty() const { return !any_; }
 
-  // Whether every tile is marked.
-  bool full() const;
-
   // The marked part as disjoint rectangles in y-x banded order (rows of rectangles
   // from the top, each row from the left, every rectangle within the picture): each
   // row of tiles gives its runs of marked tiles, and a run with the same left and
   // right as one in the row above extends that rectangle downwards.
   std::vector<plat::RECT> rects() const;
-
-  std::int32_t width() const { return width_; }    // picture width in pixels
-  std::int32_t height() const { return height_; }  // picture height in pixels
 
  private:
   std::int32_t width_ = 0;        // picture width in pixels
@@ -70,20 +64,27 @@ class DirtyTiles {
 // The smallest rectangle holding every rectangle of `rects` (all empty: {0, 0, 0, 0}).
 plat::RECT boundsOf(std::span<const plat::RECT> rects);
 
-// Runs `draw` with the clip region of `dc` made of `rects` (which must be disjoint,
-// in y-x banded order as DirtyTiles::rects gives them), then removes the clip region.
-// When the region cannot be made, `draw` runs unclipped: it draws more, never less.
+// Draws on the rectangles `rects` of `dc` (disjoint, in y-x banded order as
+// DirtyTiles::rects gives them) and nowhere else, in one call: draw(bounds) draws on
+// `bounds`, the rectangle holding them all, and with more than one rectangle the clip
+// region of `dc` is made of them meanwhile. When the region cannot be made, `draw` runs
+// unclipped: it draws more, never less. Nothing is drawn for no rectangle.
 template <class Draw>
-void drawClipped(plat::HDC dc, std::span<const plat::RECT> rects, Draw draw);
+void drawWithin(plat::HDC dc, std::span<const plat::RECT> rects, Draw draw);
 
-// The clip region of `rects` (as for drawClipped); 0 when it cannot be made.
+// The clip region of `rects` (as for drawWithin); 0 when it cannot be made.
 plat::HRGN regionOf(std::span<const plat::RECT> rects);
 
 template <class Draw>
-void drawClipped(plat::HDC dc, std::span<const plat::RECT> rects, Draw draw) {
+void drawWithin(plat::HDC dc, std::span<const plat::RECT> rects, Draw draw) {
+  if (rects.empty()) return;
+  if (rects.size() == 1) {
+    draw(rects.front());
+    return;
+  }
   const plat::HRGN region = regionOf(rects);
   if (region != 0) plat::SelectClipRgn(dc, region);
-  draw();
+  draw(boundsOf(rects));
   if (region == 0) return;
   plat::SelectClipRgn(dc, 0);
   plat::DeleteObject(region);

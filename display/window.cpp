@@ -93,17 +93,16 @@ bool mainHolds(plat::COLORREF key, std::span<const plat::RECT> parts) {
 }
 
 // Shows the unshown tiles of the main surface in the window: one copy with the main
-// surface's colour as the key, clipped to those tiles. Where no pixel there has the key
+// surface's colour as the key, within those tiles. Where no pixel there has the key
 // colour, a plain copy gives the same picture, and costs far less on Windows.
 void showUnshown() {
   const plat::COLORREF key = recordOf(state._PMAIN).COLOR & 0xFFFFFFu;
   const std::vector<plat::RECT> parts = state.unshown.rects();
-  const plat::RECT all = boundsOf(parts);
-  const int w = all.right - all.left;
-  const int h = all.bottom - all.top;
   const plat::HDC main = dcOf(state._PMAIN);
   const bool keyed = mainHolds(key, parts);
-  const auto copy = [&] {
+  drawWithin(state._DC, parts, [&](const plat::RECT& all) {
+    const int w = all.right - all.left;
+    const int h = all.bottom - all.top;
     if (keyed) {
       plat::GdiTransparentBlt(state._DC, all.left, all.top, w, h, main, all.left, all.top, w, h,
                               key);
@@ -111,12 +110,7 @@ void showUnshown() {
       plat::StretchBlt(state._DC, all.left, all.top, w, h, main, all.left, all.top, w, h,
                        plat::SRCCOPY);
     }
-  };
-  if (parts.size() == 1) {
-    copy();
-  } else {
-    drawClipped(state._DC, parts, copy);
-  }
+  });
   plat::GdiFlush();  // before GETPIXEL or SETPIXEL touch the pixels
 }
 

@@ -92,12 +92,13 @@ void PixelBuffer::SETBUFFB(std::uint32_t across, std::uint32_t down) {
       if (r.left < r.right && r.top < r.bottom) copy.push_back(r);
     }
   }
-  const plat::RECT all = display::boundsOf(copy);
-  if (all.left >= all.right || all.top >= all.bottom) return;
+  if (copy.empty()) return;
   const plat::HDC main = display::state._PMAIN->DC;
-  display::drawClipped(main, copy, [&] {
-    plat::StretchBlt(main, all.left, all.top, all.right - all.left, all.bottom - all.top, SS_->DC,
-                     all.left, all.top, all.right - all.left, all.bottom - all.top, plat::SRCCOPY);
+  display::drawWithin(main, copy, [&](const plat::RECT& all) {
+    const int w = all.right - all.left;
+    const int h = all.bottom - all.top;
+    plat::StretchBlt(main, all.left, all.top, w, h, SS_->DC, all.left, all.top, w, h,
+                     plat::SRCCOPY);
   });
   plat::GdiFlush();  // the main surface's pixels are read in place
   for (const plat::RECT& r : copy) {

@@ -70,12 +70,11 @@ TEST(DirtyTiles, PixelsMarkTheirTileAndClearForgetsThem) {
   tiles.markPixel(33, 17);
   tiles.markPixel(47, 31);  // the same tile
   EXPECT_EQ(tiles.rects(), (Rects{{32, 16, 48, 32}}));
-  EXPECT_FALSE(tiles.full());
   tiles.clear();
   EXPECT_TRUE(tiles.empty());
   EXPECT_EQ(tiles.rects(), Rects{});
   tiles.markAll();
-  EXPECT_TRUE(tiles.full());
+  EXPECT_EQ(tiles.rects(), (Rects{{0, 0, 50, 40}}));
 }
 
 TEST(DirtyTiles, BoundsHoldEveryRectangle) {

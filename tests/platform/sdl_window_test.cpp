@@ -96,9 +96,33 @@ int differingOnScreen(Display* x, HWND hwnd, Want want, bool pump, std::vector<C
   return wrong;
 }
 
-TEST(SdlWindowTest, DrawnPixelsReachTheScreen) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no X display";
+// A test of real windows on the X display the tests run under (skipped without one),
+// with a connection of its own to that display for the screenshots.
+class SdlWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display";
+    x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
+  }
+  void TearDown() override {
+    if (x != nullptr) XCloseDisplay(x);
+  }
+
+  // Opens a window of class `name` into `hwnd` (see openWindow) and waits until the
+  // screen shows its background.
+  void openShownBlank(const char* name, HWND& hwnd) {
+    hwnd = openWindow(name);
+    ASSERT_NE(hwnd, 0u);
+    std::vector<COLORREF> shot;
+    ASSERT_EQ(differingOnScreen(x, hwnd, [](int, int) { return kBack; }, true, shot), 0);
+  }
+
+  Display* x = nullptr;  // the screenshots' connection to the X display
+};
+
+TEST_F(SdlWindowTest, DrawnPixelsReachTheScreen) {
   EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
   const HWND hwnd = openWindow("SdlTest");
   ASSERT_NE(hwnd, 0u);
@@ -115,14 +139,11 @@ TEST(SdlWindowTest, DrawnPixelsReachTheScreen) {
   SetBkMode(dc, TRANSPARENT);
   TextOutA(dc, 60, 50, "Hi", 2);
 
-  Display* x = XOpenDisplay(nullptr);
-  ASSERT_NE(x, nullptr);
   std::vector<COLORREF> shot;
   EXPECT_EQ(differingOnScreen(x, hwnd, expected, true, shot), 0) << "pixels differing from the drawing";
   ASSERT_EQ(shot.size(), static_cast<std::size_t>(kW * kH));
   EXPECT_EQ(shot[10 * kW + 20], kBox);
   EXPECT_EQ(shot[70 * kW + 100], kBack);
-  XCloseDisplay(x);
   ReleaseDC(hwnd, dc);
   EXPECT_TRUE(DestroyWindow(hwnd));
 }
@@ -130,15 +151,9 @@ TEST(SdlWindowTest, DrawnPixelsReachTheScreen) {
 // The screen shows at most one picture per refresh: presents that come faster are
 // merged into a later show, and the last picture reaches the screen with no present
 // or message after it to carry it there.
-TEST(SdlWindowTest, TheLastOfQuickPresentsReachesTheScreen) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no X display";
-  const HWND hwnd = openWindow("SdlQuick");
-  ASSERT_NE(hwnd, 0u);
-  Display* x = XOpenDisplay(nullptr);
-  ASSERT_NE(x, nullptr);
-  std::vector<COLORREF> shot;
-  ASSERT_EQ(differingOnScreen(x, hwnd, [](int, int) { return kBack; }, true, shot), 0);
+TEST_F(SdlWindowTest, TheLastOfQuickPresentsReachesTheScreen) {
+  HWND hwnd = 0;
+  ASSERT_NO_FATAL_FAILURE(openShownBlank("SdlQuick", hwnd));
   const HDC dc = GetDC(hwnd);
   const RECT all{0, 0, kW, kH};
   const HBRUSH box = CreateSolidBrush(kBox);
@@ -149,8 +164,8 @@ TEST(SdlWindowTest, TheLastOfQuickPresentsReachesTheScreen) {
     FillRect(dc, &all, i % 2 == 0 ? box : ink);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  std::vector<COLORREF> shot;
   EXPECT_EQ(differingOnScreen(x, hwnd, [](int, int) { return kInk; }, false, shot), 0);
-  XCloseDisplay(x);
   ReleaseDC(hwnd, dc);
   EXPECT_TRUE(DestroyWindow(hwnd));
 }
@@ -159,15 +174,9 @@ TEST(SdlWindowTest, TheLastOfQuickPresentsReachesTheScreen) {
 // together at the next: none of the parts drawn in between is lost, though each
 // present names only its own. Eight tiles, each drawn and presented on its own right
 // after the other, cover the window; the screen must show every one of them.
-TEST(SdlWindowTest, EveryPartOfQuickPartialPresentsReachesTheScreen) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no X display";
-  const HWND hwnd = openWindow("SdlParts");
-  ASSERT_NE(hwnd, 0u);
-  Display* x = XOpenDisplay(nullptr);
-  ASSERT_NE(x, nullptr);
-  std::vector<COLORREF> shot;
-  ASSERT_EQ(differingOnScreen(x, hwnd, [](int, int) { return kBack; }, true, shot), 0);
+TEST_F(SdlWindowTest, EveryPartOfQuickPartialPresentsReachesTheScreen) {
+  HWND hwnd = 0;
+  ASSERT_NO_FATAL_FAILURE(openShownBlank("SdlParts", hwnd));
   // Tile i is 30 by 40 pixels, at column i % 4 and row i / 4, each in a colour of its own.
   constexpr int kTileW = kW / 4, kTileH = kH / 2;
   auto tileColour = [](int i) { return RGB(30 * i, 255 - 30 * i, 60 + 20 * i); };
@@ -179,8 +188,8 @@ TEST(SdlWindowTest, EveryPartOfQuickPartialPresentsReachesTheScreen) {
     const RECT tile{i % 4 * kTileW, i / 4 * kTileH, (i % 4 + 1) * kTileW, (i / 4 + 1) * kTileH};
     FillRect(dc, &tile, brushes[static_cast<std::size_t>(i)]);
   }
+  std::vector<COLORREF> shot;
   EXPECT_EQ(differingOnScreen(x, hwnd, want, false, shot), 0) << "pixels differing from the tiles";
-  XCloseDisplay(x);
   ReleaseDC(hwnd, dc);
   for (HBRUSH brush : brushes) DeleteObject(brush);
   EXPECT_TRUE(DestroyWindow(hwnd));

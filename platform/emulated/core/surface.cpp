@@ -161,6 +161,16 @@ RECT blit(Surface& dst, const Surface& src, const BlitGeometry& g, const BlitOp&
 
 namespace {
 
+// TRUE when the band `below` (rectangles of one top and bottom, left to right) lies right
+// under the band `above` with the same runs, so that it continues it.
+bool continuesBand(std::span<const RECT> above, std::span<const RECT> below) {
+  return !above.empty() && !below.empty() && above.front().bottom == below.front().top &&
+         above.size() == below.size() &&
+         std::equal(above.begin(), above.end(), below.begin(), [](const RECT& a, const RECT& b) {
+           return a.left == b.left && a.right == b.right;
+         });
+}
+
 // TRUE when `rects` is a region's banded form already (see Bands), as callers that
 // keep their own tiles hand it over: checked in one pass, band by band.
 bool banded(std::span<const RECT> rects) {
@@ -173,15 +183,7 @@ bool banded(std::span<const RECT> rects) {
       const RECT& r = rects[end];
       if (isEmpty(r) || r.bottom != first.bottom || r.left <= rects[end - 1].right) return false;
     }
-    // Right below the band above, the same runs would continue it.
-    const auto runs = [&](std::size_t from) {
-      return rects.begin() + static_cast<std::ptrdiff_t>(from);
-    };
-    if (aboveEnd > above && rects[above].bottom == first.top && aboveEnd - above == end - start &&
-        std::equal(runs(above), runs(aboveEnd), runs(start),
-                   [](const RECT& a, const RECT& b) {
-                     return a.left == b.left && a.right == b.right;
-                   })) {
+    if (continuesBand(rects.subspan(above, aboveEnd - above), rects.subspan(start, end - start))) {
       return false;
     }
     above = start;
@@ -238,14 +240,7 @@ Bands bandsOf(std::span<const RECT> rects) {
       }
     }
     if (runs.empty()) continue;
-    // A band right below the last one with the same runs continues it.
-    const bool continues =
-        !bands.empty() && bands.back().bottom == top && bands.size() - lastBand == runs.size() &&
-        std::equal(runs.begin(), runs.end(), bands.begin() + static_cast<std::ptrdiff_t>(lastBand),
-                   [](const RECT& a, const RECT& b) {
-                     return a.left == b.left && a.right == b.right;
-                   });
-    if (continues) {
+    if (continuesBand(std::span(bands).subspan(lastBand), runs)) {
       for (std::size_t i = lastBand; i < bands.size(); ++i) bands[i].bottom = bottom;
     } else {
       lastBand = bands.size();
