@@ -220,7 +220,9 @@ void DragAcceptFiles(HWND hwnd, BOOL accept);
 
 // Takes one message for `hwnd` (0: any window of the thread) without waiting.
 // Messages sent from other threads are handled (their window procedure runs)
-// inside this call and are not returned. Native events are pumped first.
+// inside this call and are not returned. Native events are pumped first; an unfiltered
+// call may take what the window system queued (input, painting) a few milliseconds
+// late, but a message posted or sent through the layer is seen by the next call.
 // `min`/`max` of 0/0 means no filter. Returns FALSE when nothing was pending.
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags);
 

@@ -1,5 +1,7 @@
 // Window classes, windows, message queues, cursor, metrics and time, forwarded
 // to user32, shell32, kernel32 and winmm.
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -54,6 +56,55 @@ ProcedureTable& procedures() {
   if (!proc) return ::DefWindowProcA(hwnd, msg, wParam, lParam);
   return proc(handleOf(hwnd), msg, wParam, lParam);
 }
+
+// Under Wine every PeekMessageA is a round trip to its server, which costs more than
+// the rest of a pass of a program that empties its queue on every pass, most of which
+// find it empty. So, as the other backend gathers native events at most every few
+// milliseconds, an unfiltered peek within kQuietPeriod of one that found the thread's
+// queue empty answers "empty" without asking, unless a message has since been posted
+// or sent through the layer, or the thread has waited for one. What the window system
+// queues meanwhile (input, painting) is taken by the next peek that asks, at most
+// kQuietPeriod later.
+class QuietQueue {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // What an unfiltered peek for a window is about to ask, noted before it asks.
+  struct Question {
+    HWND hwnd = 0;             // the window the peek is for (0: any of the thread)
+    Clock::time_point at{};    // when it asks
+    unsigned long posted = 0;  // messages posted or sent through the layer by then
+  };
+
+  // The question an unfiltered peek for `hwnd` asks now.
+  static Question ask(HWND hwnd) { return Question{hwnd, Clock::now(), posted_.load()}; }
+  // TRUE when `q` may be answered "empty" without asking: the thread's queue was found
+  // empty for the same window less than kQuietPeriod before, and nothing since came
+  // through the layer.
+  static bool stillEmpty(const Question& q) {
+    const Answer& last = lastEmpty();
+    return last.valid && last.question.hwnd == q.hwnd && last.question.posted == q.posted &&
+           q.at - last.question.at < kQuietPeriod;
+  }
+  // Notes that the window system answered `q` with "empty".
+  static void foundEmpty(const Question& q) { lastEmpty() = Answer{true, q}; }
+  // A message may have been queued for some thread: every thread asks on its next peek.
+  static void messageQueued() { posted_.fetch_add(1); }
+  // The calling thread waited for messages: its next peek asks.
+  static void waited() { lastEmpty().valid = false; }
+
+ private:
+  static constexpr std::chrono::milliseconds kQuietPeriod{4};
+  struct Answer {
+    bool valid = false;  // the thread's queue has been found empty
+    Question question;   // the peek that found it so
+  };
+  static Answer& lastEmpty() {
+    thread_local Answer answer;
+    return answer;
+  }
+  // Messages posted or sent through the layer by any thread, counted.
+  static inline std::atomic<unsigned long> posted_{0};
+};
 
 // Ends the program because the window system could not make a window, as the other
 // backend does: "<program>: cannot open a window: <reason>" and the display status.
@@ -170,8 +221,15 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
 void DragAcceptFiles(HWND hwnd, BOOL accept) { ::DragAcceptFiles(native<::HWND>(hwnd), accept); }
 
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags) {
+  if (!msg) return kFalse;
+  const bool unfiltered = min == 0 && max == 0;
+  const QuietQueue::Question question = QuietQueue::ask(hwnd);
+  if (unfiltered && QuietQueue::stillEmpty(question)) return kFalse;
   ::MSG m{};
-  if (!msg || !::PeekMessageA(&m, native<::HWND>(hwnd), min, max, removeFlags)) return kFalse;
+  if (!::PeekMessageA(&m, native<::HWND>(hwnd), min, max, removeFlags)) {
+    if (unfiltered) QuietQueue::foundEmpty(question);
+    return kFalse;
+  }
   *msg = MSG{handleOf(m.hwnd), m.message, m.wParam, m.lParam, m.time, POINT{m.pt.x, m.pt.y}};
   return kTrue;
 }
@@ -179,6 +237,7 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags) {
 void WaitMessageTimeout(DWORD ms) {
   // Wakes for any message in the queue, also one a PeekMessageA has already looked at.
   ::MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  QuietQueue::waited();
 }
 
 BOOL TranslateMessage(const MSG* msg) {
@@ -194,10 +253,12 @@ LRESULT DispatchMessageA(const MSG* msg) {
 }
 
 BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  QuietQueue::messageQueued();
   return boolOf(::PostMessageA(native<::HWND>(hwnd), msg, wParam, lParam));
 }
 
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  QuietQueue::messageQueued();
   return ::SendMessageA(native<::HWND>(hwnd), msg, wParam, lParam);
 }
 

@@ -3,6 +3,7 @@
 // implementation; what needs the emulation's driver is in messages_emulation_test.cpp.
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <future>
 
 #include "test_support.h"
@@ -55,6 +56,22 @@ TEST_F(MessagesTest, PostedFromAnotherThreadIsTakenByTheOwner) {
   recorder().clear();
   DispatchMessageA(&m);
   EXPECT_EQ(recorder().messages(), std::vector<UINT>{WM_USER});
+}
+
+TEST_F(MessagesTest, PostedRightAfterTheQueueWasFoundEmptyIsTakenAtOnce) {
+  const HWND hwnd = makeWindow(50, 50);
+  const std::function<void(WPARAM)> posters[] = {
+      [hwnd](WPARAM n) { PostMessageA(hwnd, WM_USER, n, 0); },
+      [hwnd](WPARAM n) { std::thread([=] { PostMessageA(hwnd, WM_USER, n, 0); }).join(); },
+  };
+  WPARAM n = 0;
+  for (const auto& post : posters) {
+    drain(hwnd);  // its last peek finds the queue empty
+    post(++n);
+    MSG m{};
+    ASSERT_TRUE(PeekMessageA(&m, hwnd, 0, 0, PM_REMOVE)) << "poster " << n;
+    EXPECT_EQ(m.wParam, n);
+  }
 }
 
 TEST_F(MessagesTest, NoRemoveAndRangeFilterLeaveOtherMessagesQueued) {
