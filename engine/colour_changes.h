@@ -29,21 +29,15 @@ class ColourChanges {
   // The first y of band k.
   static constexpr int firstY(int k) { return Grid<std::uint8_t>::kLow + kBandCells * k; }
 
-  // The y of band k that lie in 1..limit: first..last, none when first > last.
-  struct Rows {
-    int first, last;
-  };
-  static constexpr Rows rowsWithin(int k, int limit) {
-    return {std::max(1, firstY(k)), std::min(limit, firstY(k) + kBandCells - 1)};
-  }
-
   // The cells of band k that lie in 1..limit, as bits of cells(x, k): bit y - firstY(k) for
-  // each y of rowsWithin(k, limit).
+  // each such y.
   static constexpr std::uint64_t cellsWithin(int k, int limit) {
-    const Rows rows = rowsWithin(k, limit);
-    if (rows.first > rows.last) return 0;
-    const int low = rows.first - firstY(k), count = rows.last - rows.first + 1;
-    return (count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1) << low;
+    const int first = std::max(1, firstY(k));
+    const int last = std::min(limit, firstY(k) + kBandCells - 1);
+    if (first > last) return 0;
+    const int count = last - first + 1;
+    const std::uint64_t ones = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    return ones << (first - firstY(k));
   }
 
   // Bit k set: band k of column x was rewritten; x in kLow..kHigh of the grid.
