@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, every Debian package that building, running and
-# testing morvane needs, and nothing when they are all present already.
+# testing morvane needs, and nothing when they are all present already. Where the
+# kernel executes no 32-bit x86 code, it also fetches qemu-i386 for
+# scripts/i386-run.sh (once; it stays in the user's cache).
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
   build-essential cmake pkg-config   # compiler and build system
@@ -21,6 +24,7 @@ packages=(
   file unzip                         # release packages: CPack's Debian dependency scan; the zips' check
   emscripten nodejs                  # the WebAssembly build (emcc, clang, lld, binaryen) and node to run its tests
   chromium                           # headless browser of the web pages' end-to-end tests
+  ccache                             # compiler cache: a rebuild on the same machine recompiles only what changed
 )
 
 sudo=""
@@ -39,4 +43,29 @@ if ((${#missing[@]})); then
   echo "installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# qemu-i386 of qemu-user 10 (bookworm-backports; Debian 12's own 7.2 ignores
+# MAP_FIXED_NOREPLACE, and 32-bit Wine's loader then takes minutes per process). Its
+# package is fetched with apt-get through an apt directory of our own, so that the
+# machine's sources stay as they are, and only the static qemu-i386 is unpacked from
+# it: no binfmt_misc entry is registered on the machine.
+qemu=$("$root/scripts/i386-run.sh" --qemu-path)
+if [ -n "$qemu" ] && [ ! -x "$qemu" ]; then
+  echo "fetching qemu-i386 (qemu-user 10, bookworm-backports) into $(dirname "$qemu")"
+  apt_dir=$(mktemp -d)
+  trap 'rm -rf "$apt_dir"' EXIT
+  mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+  echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]" \
+    "http://deb.debian.org/debian bookworm-backports main" >"$apt_dir/sources.list"
+  apt_options=(-qq -o Dir::Etc::SourceList="$apt_dir/sources.list"
+    -o Dir::Etc::SourceParts="$apt_dir/parts" -o Dir::State::Lists="$apt_dir/lists"
+    -o Dir::Cache="$apt_dir/cache" -o APT::Sandbox::User="$(id -un)")
+  apt-get "${apt_options[@]}" update
+  (cd "$apt_dir" && apt-get "${apt_options[@]}" download qemu-user/bookworm-backports)
+  mkdir -p "$(dirname "$qemu")"
+  dpkg-deb --fsys-tarfile "$apt_dir"/qemu-user_*.deb | tar -x -O ./usr/bin/qemu-i386 >"$qemu.$$"
+  chmod +x "$qemu.$$"
+  ln -sfn qemu-i386 "$(dirname "$qemu")/i386-binfmt-P"
+  mv "$qemu.$$" "$qemu"
 fi
