@@ -14,6 +14,7 @@
 # Checks, makes the prefix if needed and starts its server and services for good
 # (until `WINEPREFIX=... wineserver -k`), their output to /dev/null, so that the
 # programs run next find them ready and no program's output pipes stay open in them.
+# A server a former --start left running is kept.
 set -euo pipefail
 export WINEDEBUG=-all
 # No Mono or Gecko installer dialogs when the prefix is made.
@@ -41,6 +42,8 @@ arch_of() {
 
 # Makes the prefix $WINEPREFIX for architecture $1 unless it exists (wineboot marks a
 # prefix it has finished with .update-timestamp); fails with one line when it cannot.
+# Returns when the server wineboot started has ended, so that the next one started
+# (by a program, or for good by --start) is not that passing one.
 make_prefix() {
   [ -f "$WINEPREFIX/.update-timestamp" ] && return 0
   echo "wine-run.sh: making the Wine prefix $WINEPREFIX (once; takes a while)" >&2
@@ -49,6 +52,7 @@ make_prefix() {
     echo "wine-run.sh: Wine could not make the prefix $WINEPREFIX" >&2
     exit 1
   fi
+  wineserver -w
 }
 
 # Fails with one line when Wine of architecture $1 cannot run here.
@@ -79,9 +83,13 @@ case "${1:-}" in
   --start)
     export WINEPREFIX=$(realpath -m "$2")  # Wine takes only an absolute prefix
     check "$3"
-    mkdir -p "$WINEPREFIX"
-    wineserver -p </dev/null >/dev/null 2>&1
+    # The prefix first, made with WINEARCH set: a server started on an empty prefix
+    # would take it for one of its own word size.
     make_prefix "$3"
+    # Status 2: the prefix's server runs already (a former --start left it); it stays.
+    status=0
+    wineserver -p </dev/null >/dev/null 2>&1 || status=$?
+    [ "$status" -eq 0 ] || [ "$status" -eq 2 ] || exit "$status"
     # Starts the prefix's services and its desktop.
     "$(loader_of "$3")" wineboot </dev/null >/dev/null 2>&1
     exit 0
