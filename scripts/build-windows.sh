@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs (and their tests, and bench/programs_rate) with
-# mingw-w64, warnings as errors.
+# mingw-w64, warnings as errors, through scripts/build.sh.
 #   scripts/build-windows.sh [x86_64 | i686] [BUILD_DIR] [extra cmake arguments...]
 # The statically linked .exe files land in BUILD_DIR/programs/<name>/<name>.exe
 # (default BUILD_DIR: build-win64 for x86_64, build-win32 for i686), programs_rate.exe
@@ -15,8 +15,5 @@ case "$arch" in
 esac
 dir=${2:-$default_dir}
 shift $(($# < 2 ? $# : 2))
-echo "== configuring $dir (Windows, $arch)"
-cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON "$@" >/dev/null
-echo "== building $dir"
-cmake --build "$dir" -j"$(nproc)"
+exec "$root/scripts/build.sh" "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DMORVANE_WERROR=ON "$@"
