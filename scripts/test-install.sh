@@ -9,8 +9,8 @@
 #  - 64-bit Windows: the same fresh prefix and examples, built with the mingw compiler
 #    and run under Wine; the zip holds its files, and morvane_display.exe from the
 #    unpacked zip runs.
-#  - 32-bit Windows: the same, run under 32-bit Wine where this machine executes
-#    32-bit code (scripts/wine-run.sh --check win32); elsewhere built and looked at only.
+#  - 32-bit Windows: the same under 32-bit Wine, through scripts/i386-run.sh (natively,
+#    or under qemu-i386 where the kernel executes no 32-bit x86 code).
 #   scripts/test-install.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,11 +23,13 @@ echo "== making the release packages (scripts/package.sh)"
 "$root/scripts/package.sh"
 packages="$root/out/packages"
 
-# Checks with the end-to-end test binary on an X display: run_checks FILTER [VAR=VALUE...]
+# Checks with the end-to-end test binary on an X display, started through the command
+# in the array `run` if any: run_checks FILTER [VAR=VALUE...]
+run=()
 run_checks() {
   local filter=$1
   shift
-  env "$@" "$root/scripts/with-x.sh" "$e2e" --gtest_filter="$filter" --gtest_brief=1
+  env "$@" "$root/scripts/with-x.sh" "${run[@]}" "$e2e" --gtest_filter="$filter" --gtest_brief=1
 }
 
 # Installs build folder $1 into a fresh prefix $2.
@@ -100,8 +102,8 @@ zip_files() {  # the files every zip holds, under its top folder $1
 }
 for arch in x86_64 i686; do
   case "$arch" in
-    x86_64) dir=build-win64 system=win64 ;;
-    i686) dir=build-win32 system=win32 ;;
+    x86_64) dir=build-win64 system=win64 run=() ;;
+    i686) dir=build-win32 system=win32 run=("$root/scripts/i386-run.sh") ;;
   esac
   prefix="$work/prefix-$system"
   install_fresh "$root/$dir" "$prefix"
@@ -110,16 +112,13 @@ for arch in x86_64 i686; do
   top="morvane-$version-$system"
   mapfile -t expected < <(zip_files "$top")
   check_zip "$packages/$top.zip" "${expected[@]}"
-  if ! "$root/scripts/wine-run.sh" --check "$system" 2>/dev/null; then
-    echo "   ($system programs built, NOT RUN: this machine cannot run them under Wine)"
-    continue
-  fi
+  "${run[@]}" "$root/scripts/wine-run.sh" --check "$system"
   wineprefix="$root/$dir/wineprefix"
   unzip -q "$packages/$top.zip" -d "$work/unzipped"
   echo "== running the $system examples, and morvane_display.exe from the unpacked zip, under Wine"
   run_checks 'ExampleTest.*' MORVANE_EXAMPLES_DIR="$work/examples-$system" \
     MORVANE_PROGRAM="$work/unzipped/$top/bin/morvane_display" MORVANE_E2E_WINEPREFIX="$wineprefix"
   # Wine's server outlives its programs and belongs to this X display: end it with it.
-  WINEPREFIX="$wineprefix" wineserver -k 2>/dev/null || true
+  "${run[@]}" env WINEPREFIX="$wineprefix" wineserver -k 2>/dev/null || true
 done
 echo "== install checks passed"
