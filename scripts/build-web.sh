@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the three programs for WebAssembly (emscripten) and a folder of web pages:
-# one page per program and an index page linking them.
+# one page per program and an index page linking them (configured and built through
+# scripts/build.sh).
 #   scripts/build-web.sh [OUT_DIR]   (default: build-web/site)
 # Serve the folder with scripts/serve-web.sh (the pages need its headers).
 set -euo pipefail
@@ -16,10 +17,11 @@ declare -A about=(
 )
 
 # Tests run under node, which runs an emscripten build only without its own fetch.
-emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMORVANE_BENCH=OFF \
-  "-DMORVANE_TESTS=${MORVANE_WEB_TESTS:-OFF}" \
-  "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target "${programs[@]}"
+targets=()
+for p in "${programs[@]}"; do targets+=(--target "$p"); done
+"$root/scripts/build.sh" --emcmake "${targets[@]}" "$build" -DCMAKE_BUILD_TYPE=Release \
+  -DMORVANE_BENCH=OFF "-DMORVANE_TESTS=${MORVANE_WEB_TESTS:-OFF}" \
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch"
 
 mkdir -p "$out"
 pages="$root/programs/web"
