@@ -8,8 +8,8 @@
 # The prefix is made on first use, for the program's word size. Needs an X display
 # (scripts/with-x.sh).
 #   scripts/wine-run.sh --check win32|win64
-# Fails with one line saying why when that Wine cannot run on this machine: status 3
-# when the machine executes no 32-bit x86 code at all, 1 otherwise.
+# Fails with one line saying why when that Wine cannot run here: status 3 when the
+# kernel executes no 32-bit x86 code (scripts/i386-run.sh makes it run), 1 otherwise.
 #   scripts/wine-run.sh --start WINEPREFIX win32|win64
 # Checks, makes the prefix if needed and starts its server and services for good
 # (until `WINEPREFIX=... wineserver -k`), their output to /dev/null, so that the
@@ -67,7 +67,7 @@ check() {
   # machine runs no 32-bit x86 code.
   "$loader" --version >/dev/null 2>&1 || status=$?
   if [ "$status" -eq 126 ] && [ "$1" = win32 ]; then
-    echo "wine-run.sh: this machine cannot execute 32-bit x86 code ($loader: Exec format error), so the 32-bit Windows build cannot be tested here" >&2
+    echo "wine-run.sh: this kernel executes no 32-bit x86 code ($loader: Exec format error); scripts/i386-run.sh runs 32-bit Wine under qemu-i386" >&2
     exit 3
   elif [ "$status" -ne 0 ]; then
     echo "wine-run.sh: $1 Wine does not start on this machine ($loader --version: status $status)" >&2
