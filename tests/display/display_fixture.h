@@ -15,18 +15,19 @@
 
 namespace display::testing {
 
+// The platform and the library as at program start: the library's window and its
+// class go.
+inline void resetAll() {
+  if (plat::IsWindow(state._HW)) plat::DestroyWindow(state._HW);
+  plat::UnregisterClassA("DefaultClass", plat::GetModuleHandleA(nullptr));
+  morvane::plat::testing::startFresh();
+  resetForTests();
+}
+
 class DisplayTest : public ::testing::Test {
  protected:
   void SetUp() override { resetAll(); }
   void TearDown() override { resetAll(); }
-
-  // The platform and the library as at program start: the window and its class go.
-  static void resetAll() {
-    if (plat::IsWindow(state._HW)) plat::DestroyWindow(state._HW);
-    plat::UnregisterClassA("DefaultClass", plat::GetModuleHandleA(nullptr));
-    morvane::plat::testing::startFresh();
-    resetForTests();
-  }
 
   // Handles every pending message; returns how many ISNEXTMSG took.
   static int pump() {

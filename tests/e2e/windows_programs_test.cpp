@@ -1,10 +1,12 @@
 // The three programs built for Windows, run under Wine on the X display, as a
 // user sees them. The windowed programs' panel text is drawn in the fonts
-// Windows gives, so their panel is checked for placement, not glyphs.
+// Windows gives, so their panel is checked for placement and against itself, not
+// for glyphs.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <cstdint>
 #include <ostream>
@@ -156,6 +158,60 @@ TEST_P(WindowsProgramTest, WithoutADisplayEndsWithAClearReport) {
   EXPECT_EQ(child.output().rfind(std::string(p.name) + ": cannot open a window: ", 0), 0u)
       << child.output();
 }
+
+// The panel that a windowed program's front end draws under real GDI after its values
+// shrank, shown by the panel probe, against the panel it draws of the shorter values
+// alone: on the screen the two are the same, pixel for pixel.
+using WindowsPanelTest = WindowsProgramTest;
+
+TEST_P(WindowsPanelTest, AfterItsValuesShrankThePanelLooksAsIfDrawnFresh) {
+  const Program& p = GetParam();
+  // The panel's pixels, from its left edge to the window's right one over the ten lines,
+  // as the probe shows them when every line is drawn.
+  const auto panelOf = [&](const char* how, const std::function<bool(const Image&)>& done) {
+    Child probe(PANEL_PROBE_WIN_LAUNCHER, {p.name, how});
+    const unsigned long window = x_.waitForWindow(probe.pid(), 60s);
+    Image shown;
+    bool drawn = false;  // the window had its size and every line some ink
+    if (window != 0) {
+      eventually(
+          [&] {
+            shown = x_.grab(window);
+            drawn = shown.width == p.width && shown.height == p.height;
+            for (int K = 10; K >= 1 && drawn; --K) drawn = inkAt(shown, p, K, p.panelX, 12) > 0;
+            return drawn && done(shown);
+          },
+          60s);
+    }
+    EXPECT_TRUE(drawn) << p.name << " " << how << ": no panel shown; " << probe.output();
+    probe.stop(SIGTERM, 10s);
+    return shown;
+  };
+  const auto region = [&](const Image& image) {
+    std::vector<std::uint32_t> out;
+    for (int y = lineTop(p, 10); y < lineTop(p, 1) + p.lineStep; ++y) {
+      for (int x = p.panelX; x < p.width; ++x) out.push_back(image.at(x, y));
+    }
+    return out;
+  };
+  const Image fresh = panelOf("fresh", [](const Image&) { return true; });
+  ASSERT_FALSE(HasFailure());
+  // A grab may catch a part of the window that Wine repaints blank until the next frame,
+  // so the shrunk panel is looked at until it matches or the time is up.
+  const Image shrunk =
+      panelOf("shrunk", [&](const Image& image) { return region(image) == region(fresh); });
+  EXPECT_TRUE(shrunk.width == p.width && region(shrunk) == region(fresh))
+      << p.name << ": the panel after shrinking values differs from one drawn fresh";
+  if (HasFailure()) {
+    fresh.savePng(std::string("/tmp/") + p.name + "-panel-fresh.png");
+    shrunk.savePng(std::string("/tmp/") + p.name + "-panel-shrunk.png");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WindowsPanelTest, ::testing::Values(kDisplay, kDisplay2),
+                         [](const ::testing::TestParamInfo<Program>& info) {
+                           return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Programs, WindowsProgramTest,
                          ::testing::Values(kMorvane, kDisplay, kDisplay2),

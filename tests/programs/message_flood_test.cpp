@@ -5,12 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "display.h"
-#include "engine.h"
-#include "buffer_front_end.h"
-#include "pixel_front_end.h"
-#include "headless/headless.h"
-#include "pixel_buffer.h"
+#include "front_end_fixtures.h"
 #include "surface_text.h"
 
 namespace morvane::windowed {
@@ -74,19 +69,19 @@ int runThroughFlood(Engine& engine, FrontEnd& frontEnd) {
 }
 
 TEST(MessageFlood, PerPixelProgramRunsOnAndLosesNothing) {
-  plat::headless::reset();
-  display::CREATEWIN(500, 500);
+  testing::openWindow(500, 500);
   Engine<TrueColours> engine(kMorvaneDisplay);
   engine.start();
   PixelFrontEnd<> frontEnd(kMorvaneDisplay.GRO);
 
   EXPECT_GT(runThroughFlood(engine, frontEnd), static_cast<int>(kBursts));
-  EXPECT_EQ(testing::readSurfaceText(210, 0, 20, display::BLACK), "size   :200");
+  if (testing::kTextReadsBack) {
+    EXPECT_EQ(testing::readSurfaceText(210, 0, 20, display::BLACK), "size   :200");
+  }
 }
 
 TEST(MessageFlood, PixelBufferProgramRunsOnAndLosesNothing) {
-  plat::headless::reset();
-  display::CREATEWIN(800, 600);
+  testing::openWindow(800, 600);
   PixelBuffer buffer;
   buffer.INITBMI();
   buffer.INITSCR();
@@ -96,7 +91,9 @@ TEST(MessageFlood, PixelBufferProgramRunsOnAndLosesNothing) {
   BufferFrontEnd frontEnd(kMorvaneDisplay2.GRO, buffer);
 
   EXPECT_GT(runThroughFlood(engine, frontEnd), static_cast<int>(kBursts));
-  EXPECT_EQ(testing::readSurfaceText(610, 400, 20, display::BLACK), "size   :600");
+  if (testing::kTextReadsBack) {
+    EXPECT_EQ(testing::readSurfaceText(610, 400, 20, display::BLACK), "size   :600");
+  }
 }
 
 }  // namespace

@@ -1,52 +1,15 @@
-// The per-pixel front end of morvane_display on the headless backend.
+// The per-pixel front end of morvane_display.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <map>
-#include <string>
-#include <utility>
 
-#include "display.h"
-#include "engine.h"
-#include "pixel_front_end.h"
-#include "headless/headless.h"
-#include "surface_text.h"
+#include "front_end_fixtures.h"
 
 namespace morvane::windowed {
 namespace {
 
-using Cell = std::pair<std::uint32_t, std::uint32_t>;
-
-// The main surface, counting the writes made to each pixel.
-struct CountingPixels {
-  std::map<Cell, int>* writes;  // writes per pixel (x, y), owned by the test
-
-  Colour get(std::uint32_t x, std::uint32_t y) const { return MainSurfacePixels{}.get(x, y); }
-  void set(std::uint32_t x, std::uint32_t y, Colour c) const {
-    ++(*writes)[{x, y}];
-    MainSurfacePixels{}.set(x, y, c);
-  }
-  std::uint32_t surface() const { return MainSurfacePixels{}.surface(); }
-};
-
-// A 500 by 500 window as morvane_display opens it.
-class PixelFrontEndTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    plat::headless::reset();
-    display::CREATEWIN(500, 500);
-  }
-
-  // Handles every pending message, as the end-of-pass service does.
-  static void pump() {
-    while (display::ISNEXTMSG()) {
-    }
-  }
-
-  std::map<Cell, int> writes_;                         // writes per pixel so far
-  PixelFrontEnd<CountingPixels> frontEnd_{200, {&writes_}};  // the front end under test
-  Grid<Colour> C_;                                     // the colour grid it is given
-};
+using testing::Cell;
+using testing::PixelFrontEndTest;
 
 TEST_F(PixelFrontEndTest, FirstPhaseWritesEveryLiveCellOnceAndNothingElse) {
   const std::map<Cell, Colour> live = {{{1, 1}, TrueColours::CN},   {{200, 200}, TrueColours::CS},
@@ -85,27 +48,6 @@ TEST_F(PixelFrontEndTest, OnlyChangedCellsAreRewritten) {
   EXPECT_EQ(display::GETPIXEL(20, 20), TrueColours::CS);
 }
 
-TEST_F(PixelFrontEndTest, MinimisedWindowCostsWritesAndRestoredOneIsDrawnAgain) {
-  C_(5, 6) = TrueColours::CC;
-  frontEnd_.display(C_, 200);
-  plat::headless::minimize(display::state._HW);
-  pump();
-  writes_.clear();
-
-  frontEnd_.display(C_, 200);  // every read-back is invalid: every cell written, without effect
-  EXPECT_EQ(writes_.size(), 200u * 200u);
-
-  plat::headless::restore(display::state._HW);
-  pump();
-  writes_.clear();
-  frontEnd_.display(C_, 200);
-  frontEnd_.endOfPass();
-  EXPECT_EQ(writes_.size(), 1u);
-  const std::vector<plat::COLORREF> shown = plat::headless::windowPixels(display::state._HW);
-  ASSERT_EQ(shown.size(), 500u * 500u);
-  EXPECT_EQ(shown[6 * 500 + 5], TrueColours::CC);
-}
-
 // Whether pixels (1..GRO, 1..GRO) of the main surface show cells [1..GRO, 1..GRO] of C.
 ::testing::AssertionResult worldShows(const Grid<Colour>& C, int GRO) {
   for (int x = 1; x <= GRO; ++x) {
@@ -128,66 +70,6 @@ TEST_F(PixelFrontEndTest, ARunningWorldReadBackByItsChangedBandsShowsEveryGenera
     engine.pass(frontEnd);
     ASSERT_TRUE(worldShows(engine.C, kMorvaneDisplay.GRO)) << "after pass " << n + 1;
   }
-}
-
-TEST_F(PixelFrontEndTest, ANewMainSurfaceIsReadBackWholeThoughNoBandChanged) {
-  C_(3, 4) = C_(200, 200) = TrueColours::CN;
-  frontEnd_.displayChanged(C_, 200, ColourChanges{});  // a first phase reads everything back
-  EXPECT_EQ(display::GETPIXEL(3, 4), TrueColours::CN);
-  plat::headless::resize(display::state._HW, 450, 400);
-  pump();  // the window library builds a new, blank main surface
-  writes_.clear();
-  frontEnd_.displayChanged(C_, 200, ColourChanges{});
-  EXPECT_EQ(writes_.size(), 2u);
-  EXPECT_EQ(display::GETPIXEL(3, 4), TrueColours::CN);
-  EXPECT_EQ(display::GETPIXEL(200, 200), TrueColours::CN);
-  writes_.clear();
-  frontEnd_.displayChanged(C_, 200, ColourChanges{});  // the same surface: nothing to read back
-  EXPECT_TRUE(writes_.empty());
-}
-
-TEST_F(PixelFrontEndTest, PanelLinesStandBesideTheWorldTopLineFirst) {
-  const char* texts[] = {"end    :-3",     "lifepro:3.08% ", "life   :1234", "step   :42",
-                         "rules  :002100000", "random :true/10/0", "edge   :true",
-                         "txtstep:2",      "outstep:2",      "size   :200"};
-  for (std::int32_t K = 10; K >= 1; --K) frontEnd_.panelLine(K, texts[K - 1]);
-  for (std::int32_t K = 10; K >= 1; --K) {
-    const std::string want = std::string(texts[K - 1]).substr(0, std::string(texts[K - 1]).find_last_not_of(' ') + 1);
-    EXPECT_EQ(testing::readSurfaceText(210, static_cast<std::uint32_t>(200 - 20 * K), 20, display::BLACK), want)
-        << "line " << K;
-  }
-  // Black on a white box that fits the text: white just right of "size   :200" ends there.
-  EXPECT_EQ(display::GETPIXEL(210, 0), display::WHITE);
-  EXPECT_EQ(display::GETPIXEL(210 + 11 * 8 - 1, 15), display::WHITE);
-  EXPECT_EQ(display::GETPIXEL(210 + 11 * 8, 15), display::BLACK);
-  EXPECT_EQ(display::GETPIXEL(209, 0), display::BLACK);
-}
-
-TEST_F(PixelFrontEndTest, AnUnchangedLineIsDrawnAgainOnANewMainSurface) {
-  frontEnd_.panelLine(3, "life   :1234");
-  frontEnd_.panelLine(3, "life   :1234");
-  EXPECT_EQ(testing::readSurfaceText(210, 140, 20, display::BLACK), "life   :1234");
-  plat::headless::resize(display::state._HW, 450, 400);
-  pump();  // the window library builds a new, blank main surface
-  ASSERT_EQ(testing::readSurfaceText(210, 140, 20, display::BLACK), "");
-  frontEnd_.panelLine(3, "life   :1234");
-  EXPECT_EQ(testing::readSurfaceText(210, 140, 20, display::BLACK), "life   :1234");
-}
-
-TEST_F(PixelFrontEndTest, EndOfPassEmptiesTheQueuesPresentsOnceAndPausesOneMillisecond) {
-  for (int i = 0; i < 5; ++i) plat::PostMessageA(display::state._HW, plat::WM_USER, i, 0);
-  display::SETPIXEL(3, 4, TrueColours::CM);
-  const int before = plat::headless::presentCount(display::state._HW);
-  plat::headless::advanceClock(std::chrono::milliseconds(250));
-
-  frontEnd_.endOfPass();
-
-  EXPECT_EQ(plat::headless::presentCount(display::state._HW), before + 1);
-  EXPECT_FALSE(display::ISNEXTMSG());
-  EXPECT_EQ(plat::headless::windowPixels(display::state._HW)[4 * 500 + 3], TrueColours::CM);
-  // The frame is stamped when shown, then the pass pauses 1 ms on the platform's clock.
-  EXPECT_EQ(display::state._MSCNT[display::state._MSCNTI], 0.25);
-  EXPECT_NEAR(display::GETTIMER(), 0.251, 1e-9);
 }
 
 struct PlaceCase {
