@@ -19,6 +19,11 @@ COLORREF shownPixel(HWND hwnd, int x, int y) {
   return i < picture.size() ? picture[i] : CLR_INVALID;
 }
 
+UINT queueFromTheSystem(HWND hwnd) {
+  headless::keyPress(hwnd, 'A', 'a');
+  return WM_KEYDOWN;
+}
+
 void waitForSentMessage(HWND hwnd) {
   const std::shared_ptr<core::Window> w = core::platform().windows.share(hwnd);
   ASSERT_TRUE(w) << "no window " << hwnd;

@@ -1,5 +1,6 @@
 // The test helpers that depend on the implementation: the real Windows services'.
 #include "test_support.h"
+#include "win32/native.h"
 
 namespace morvane::plat::testing {
 
@@ -12,6 +13,11 @@ COLORREF shownPixel(HWND hwnd, int x, int y) {
   const COLORREF colour = GetPixel(dc, x, y);
   ReleaseDC(hwnd, dc);
   return colour;
+}
+
+UINT queueFromTheSystem(HWND hwnd) {
+  ::InvalidateRect(win32::native<::HWND>(hwnd), nullptr, FALSE);
+  return WM_PAINT;
 }
 
 }  // namespace morvane::plat::testing

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <future>
+#include <iterator>
 
 #include "test_support.h"
 
@@ -71,6 +72,38 @@ TEST_F(MessagesTest, PostedRightAfterTheQueueWasFoundEmptyIsTakenAtOnce) {
     MSG m{};
     ASSERT_TRUE(PeekMessageA(&m, hwnd, 0, 0, PM_REMOVE)) << "poster " << n;
     EXPECT_EQ(m.wParam, n);
+  }
+}
+
+// Input or painting that the window system queues while the thread waits (for messages,
+// or in a pause beyond a few milliseconds) is taken by the first peek after the wait,
+// whether it came before the wait began or during it.
+TEST_F(MessagesTest, WhatTheSystemQueuesWhileTheThreadWaitsIsTakenRightAfter) {
+  const HWND hwnd = makeWindow(50, 50);
+  const std::function<void()> waits[] = {
+      [] { WaitMessageTimeout(0xFFFFFFFF); },  // ends when the message comes
+      [] { Sleep(20); },
+  };
+  for (std::size_t w = 0; w < std::size(waits); ++w) {
+    for (const bool during : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "wait " << w << (during ? ", during it" : ", before it"));
+      drain(hwnd);  // its last peek finds the queue empty
+      UINT queued = 0;
+      if (during) {
+        std::thread system([&] {
+          Sleep(1);
+          queued = queueFromTheSystem(hwnd);
+        });
+        waits[w]();
+        system.join();
+      } else {
+        queued = queueFromTheSystem(hwnd);
+        waits[w]();
+      }
+      MSG m{};
+      ASSERT_TRUE(PeekMessageA(&m, hwnd, 0, 0, PM_REMOVE));
+      EXPECT_EQ(m.message, queued);
+    }
   }
 }
 

@@ -83,6 +83,12 @@ void startFresh();
 // The colour the window shows on the screen at client point (x, y); CLR_INVALID outside.
 COLORREF shownPixel(HWND hwnd, int x, int y);
 
+// Makes the window system queue a message for `hwnd` the way input or painting arrives,
+// not through the layer's posting or sending: on the emulation a key press from its
+// driver, on Windows an invalidated client area. Returns the number of the message the
+// window's thread takes first for it (WM_KEYDOWN, WM_PAINT). Any thread may call it.
+UINT queueFromTheSystem(HWND hwnd);
+
 // Fixture: a fresh platform and a registered class "Test" with a solid
 // background of `kBackground`; the test's windows and the class go at its end.
 
