@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <future>
 #include <optional>
 #include <ostream>
@@ -164,6 +165,20 @@ TEST_P(FaultTest, WritingToAConnectionJustClosedEndsItSayingSo) {
     SCOPED_TRACE("cut " + std::to_string(moments[i].count()) + " ms after the window showed");
     expectEnding(runs[i].get(), rt::kDisplayUnavailable, lost);
   }
+}
+
+// An X server that ends unlinks its socket file by name, also when a server just started
+// on the same display number has made it anew (the tests start and stop servers side by
+// side); that server is then reachable only through its abstract socket, as X clients
+// reach it. Through the proxy, a program once could not reach it at all.
+TEST(XProxyTest, PassesConnectionsOnToAServerWhoseSocketFileIsGone) {
+  XServer server;
+  ASSERT_FALSE(server.name().empty());
+  std::remove(("/tmp/.X11-unix/X" + server.name().substr(1)).c_str());
+  XProxy proxy(server.name());
+  ASSERT_FALSE(proxy.name().empty());
+  XSession x(proxy.name().c_str());
+  EXPECT_TRUE(x.ok());
 }
 
 // What DISPLAY names: nothing (unset), a display no server serves, or an X server of the test's.

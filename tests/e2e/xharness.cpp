@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -279,6 +280,26 @@ ssize_t passOn(int from, int to) {
   return n;
 }
 
+// A connection to the X server whose socket file is `path`, made as X clients make it:
+// to the server's abstract socket of the same name first, then to the file. An X server
+// that ends unlinks its socket file by name, also when a server started meanwhile on
+// the same display number has just made it anew; that one then goes on reachable only
+// through its abstract socket. -1 when neither answers.
+int connectToServer(const std::string& path) {
+  for (const bool abstract : {true, false}) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::size_t at = abstract ? 1 : 0;  // an abstract name starts with a zero byte
+    std::snprintf(address.sun_path + at, sizeof address.sun_path - at, "%s", path.c_str());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + at + path.size());
+    const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (server < 0) return -1;
+    if (connect(server, reinterpret_cast<sockaddr*>(&address), length) == 0) return server;
+    close(server);
+  }
+  return -1;
+}
+
 }  // namespace
 
 void XProxy::serve() {
@@ -335,12 +356,8 @@ void XProxy::serve() {
     links = kept;
     if (fds[1].revents & POLLIN) {
       const int program = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      sockaddr_un address{};
-      address.sun_family = AF_UNIX;
-      std::snprintf(address.sun_path, sizeof address.sun_path, "%s", serverPath_.c_str());
-      const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      if (program >= 0 && server >= 0 &&
-          connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+      const int server = program >= 0 ? connectToServer(serverPath_) : -1;
+      if (server >= 0) {
         links.push_back({program, server, true});
       } else {
         if (program >= 0) close(program);

@@ -152,7 +152,7 @@ class XProxy {
   std::string name_;           // ":N"
   std::string socketPath_;     // the proxy's socket, /tmp/.X11-unix/XN
   std::string lockPath_;       // its lock file, /tmp/.XN-lock, which keeps X servers off N
-  std::string serverPath_;     // the server's socket
+  std::string serverPath_;     // the server's socket file
   int listener_ = -1;          // the listening socket
   int commands_[2] = {-1, -1}; // pipe of commands to the thread
   int done_[2] = {-1, -1};     // pipe of the thread's answers
