@@ -6,7 +6,8 @@
 # process).
 #   scripts/wine-run.sh WINEPREFIX PROGRAM.exe [ARGS...]
 # The prefix is made on first use, for the program's word size. Needs an X display
-# (scripts/with-x.sh).
+# (scripts/with-x.sh). A program that imports a DLL found neither beside it nor in Wine
+# is not started: one line names the DLL.
 #   scripts/wine-run.sh --check win32|win64
 # Fails with one line saying why when that Wine cannot run here: status 3 when the
 # kernel executes no 32-bit x86 code (scripts/i386-run.sh makes it run), 1 otherwise.
@@ -38,6 +39,30 @@ arch_of() {
     8664) echo win64 ;;
     *) echo "wine-run.sh: $1 is no x86 Windows program (machine '$machine')" >&2; exit 2 ;;
   esac
+}
+
+# Fails with one line naming the DLLs the program $1 (of Wine architecture $2) imports
+# that are neither beside it nor among Wine's own, which its loader would otherwise
+# report only as exit status 53, its messages being off. Where no mingw-w64 objdump
+# is installed to read the imports, the program is left to try.
+check_imports() {
+  local objdump wine_dlls dll missing=()
+  case "$2" in
+    win32) objdump=i686-w64-mingw32-objdump wine_dlls=/usr/lib/i386-linux-gnu/wine/i386-windows ;;
+    win64) objdump=x86_64-w64-mingw32-objdump wine_dlls=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows ;;
+  esac
+  command -v "$objdump" >/dev/null || return 0
+  for dll in $("$objdump" -p "$1" | sed -n 's/^\s*DLL Name: //p'); do
+    # Windows finds a DLL whatever the case of its name.
+    if [ -z "$(find "$(dirname "$1")" "$wine_dlls" -maxdepth 1 -iname "$dll" -print -quit)" ]; then
+      missing+=("$dll")
+    fi
+  done
+  if ((${#missing[@]})); then
+    echo "wine-run.sh: $1 cannot start: it needs ${missing[*]}, neither beside it nor part of" \
+      "Wine (link it with -static, or put them beside it)" >&2
+    exit 1
+  fi
 }
 
 # Makes the prefix $WINEPREFIX for architecture $1 unless it exists (wineboot marks a
@@ -99,6 +124,7 @@ esac
 export WINEPREFIX=$(realpath -m "$1")
 shift
 arch=$(arch_of "$1")
+check_imports "$1" "$arch"
 check "$arch"
 make_prefix "$arch"
 exec "$(loader_of "$arch")" "$@"
