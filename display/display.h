@@ -153,6 +153,9 @@ void CREATEWIN(std::uint32_t W, std::uint32_t H, Colour C);
 // Opens the window: foreground CFG, background CBG; the main surface is cleared to CBG.
 void CREATEWIN(std::uint32_t W, std::uint32_t H, Colour CFG, Colour CBG);
 
+// Sets the window's title, which its caption and the task bar show (untitled until set).
+void SETTITLE(std::string_view S);
+
 // Takes the next message into _MS (user queue first, then the window's queue) and has
 // it handled; false when nothing was pending. Never waits.
 bool ISNEXTMSG();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "display_internal.h"
@@ -131,6 +132,8 @@ void CREATEWIN(std::uint32_t W, std::uint32_t H, Colour CFG, Colour CBG) {
   plat::SetBkMode(state._DC, plat::TRANSPARENT);
   CLEAR();
 }
+
+void SETTITLE(std::string_view S) { plat::SetWindowTextA(state._HW, std::string(S).c_str()); }
 
 void WININIT() {
   WINREGISTER();

@@ -216,6 +216,14 @@ BOOL GetClientRect(HWND hwnd, RECT* rect);
 // Marks the window as accepting dropped files (WM_DROPFILES goes to its procedure).
 void DragAcceptFiles(HWND hwnd, BOOL accept);
 
+// Sets the window's title, the text its caption and the task bar show (empty: untitled; a
+// window is created with the `title` of CreateWindowExA, null for none); FALSE for no window.
+BOOL SetWindowTextA(HWND hwnd, const char* text);
+
+// Copies the window's title into `text`, zero-terminated and cut to `size` - 1 characters;
+// returns the number of characters copied, 0 for no window.
+int GetWindowTextA(HWND hwnd, char* text, int size);
+
 // ---- Message queues ---------------------------------------------------------
 
 // Takes one message for `hwnd` (0: any window of the thread) without waiting.

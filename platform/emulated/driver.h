@@ -69,6 +69,8 @@ class Driver {
   virtual void showWindow(HWND hwnd, NativeShow how) = 0;
   // Raises the window above the others and gives it the input focus.
   virtual void raiseWindow(HWND hwnd) = 0;
+  // Shows `title` (Windows-1252 bytes; empty: none) as the native window's title.
+  virtual void setTitle(HWND hwnd, const char* title) = 0;
   // Shows the part `dirty` of the window's picture (whose size is the client size) on
   // screen, at once or soon after. `picture` lives until destroyWindow(hwnd) returns: a
   // driver may keep it and read it later, from any thread, while holding pictureMutex().

@@ -220,6 +220,14 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
 
 void DragAcceptFiles(HWND hwnd, BOOL accept) { ::DragAcceptFiles(native<::HWND>(hwnd), accept); }
 
+BOOL SetWindowTextA(HWND hwnd, const char* text) {
+  return boolOf(::SetWindowTextA(native<::HWND>(hwnd), text));
+}
+
+int GetWindowTextA(HWND hwnd, char* text, int size) {
+  return ::GetWindowTextA(native<::HWND>(hwnd), text, size);
+}
+
 BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags) {
   if (!msg) return kFalse;
   const bool unfiltered = min == 0 && max == 0;

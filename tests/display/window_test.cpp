@@ -2,6 +2,8 @@
 // public calls only (they run on every implementation). What the emulation's driver
 // plays (the user's actions, the screen, the clock) is in window_emulation_test.cpp.
 #include <atomic>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -93,6 +95,25 @@ TEST_F(WindowTest, EachFreshwinLeavesTheWindowShowingTheMainSurface) {
     }
     EXPECT_EQ(window, pixels(state._PMAIN)) << step.what;
   }
+}
+
+// The window's title as the platform has it.
+std::string titleOfWindow() {
+  char title[64] = "not read";
+  plat::GetWindowTextA(state._HW, title, sizeof title);
+  return title;
+}
+
+// Untitled at first; SETTITLE takes the bytes of its view only (here a part of a longer
+// string), Windows-1252 ones beyond ASCII among them.
+TEST_F(WindowTest, SettitleNamesTheWindowThatStartsUntitled) {
+  CREATEWIN(50, 50);
+  EXPECT_EQ(titleOfWindow(), "");
+  const std::string_view text = "Life \x80 caf\xE9 - not this";
+  SETTITLE(text.substr(0, 11));
+  EXPECT_EQ(titleOfWindow(), "Life \x80 caf\xE9");
+  SETTITLE("");
+  EXPECT_EQ(titleOfWindow(), "");
 }
 
 TEST_F(WindowTest, NothingPendingGivesFalse) {

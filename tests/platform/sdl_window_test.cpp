@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "fonts/fonts.h"
@@ -14,6 +16,7 @@
 #include "sdl/sdl_window.h"
 
 // Xlib last: its macros (None, Bool, Status...) clash with names in the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -96,6 +99,32 @@ int differingOnScreen(Display* x, HWND hwnd, Want want, bool pump, std::vector<C
   return wrong;
 }
 
+// The text property `property` of an X window (a title: _NET_WM_NAME, WM_NAME) in UTF-8;
+// "" when the window has none.
+std::string textOnX(Display* x, unsigned long window, Atom property) {
+  XTextProperty text{};
+  if (!XGetTextProperty(x, window, &text, property)) return "";
+  char** list = nullptr;
+  int count = 0;
+  std::string out;
+  if (Xutf8TextPropertyToTextList(x, &text, &list, &count) == Success && count > 0) out = list[0];
+  if (list) XFreeStringList(list);
+  XFree(text.value);
+  return out;
+}
+
+// Reads the property until it is `want` or 5 s have passed (the window's connection and
+// ours reach the X server apart); returns what it read last.
+std::string awaitTextOnX(Display* x, unsigned long window, Atom property, const std::string& want) {
+  std::string text = textOnX(x, window, property);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (text != want && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    text = textOnX(x, window, property);
+  }
+  return text;
+}
+
 // A test of real windows on the X display the tests run under (skipped without one),
 // with a connection of its own to that display for the screenshots.
 class SdlWindowTest : public ::testing::Test {
@@ -145,6 +174,28 @@ TEST_F(SdlWindowTest, DrawnPixelsReachTheScreen) {
   EXPECT_EQ(shot[10 * kW + 20], kBox);
   EXPECT_EQ(shot[70 * kW + 100], kBack);
   ReleaseDC(hwnd, dc);
+  EXPECT_TRUE(DestroyWindow(hwnd));
+}
+
+// The title reaches X where window managers and task bars read it: _NET_WM_NAME, in
+// UTF-8 (the Windows-1252 bytes given converted), and the older WM_NAME, which SDL writes
+// in the encoding of the C library's locale and so holds an ASCII title as it is. A new
+// window has neither.
+TEST_F(SdlWindowTest, TheTitleSetIsTheNativeWindowsName) {
+  const HWND hwnd = openWindow("SdlTitle");
+  ASSERT_NE(hwnd, 0u);
+  const unsigned long native = sdl::x11Window(hwnd);
+  ASSERT_NE(native, 0u);
+  const Atom netName = XInternAtom(x, "_NET_WM_NAME", False);
+  const std::pair<Atom, const char*> names[] = {{netName, "_NET_WM_NAME"}, {XA_WM_NAME, "WM_NAME"}};
+  for (const auto& [property, name] : names) EXPECT_EQ(textOnX(x, native, property), "") << name;
+  ASSERT_TRUE(SetWindowTextA(hwnd, "Life \x80 caf\xE9"));
+  const std::string utf8 = "Life \xE2\x82\xAC caf\xC3\xA9";
+  EXPECT_EQ(awaitTextOnX(x, native, netName, utf8), utf8);
+  ASSERT_TRUE(SetWindowTextA(hwnd, "Life"));
+  for (const auto& [property, name] : names) {
+    EXPECT_EQ(awaitTextOnX(x, native, property, "Life"), "Life") << name;
+  }
   EXPECT_TRUE(DestroyWindow(hwnd));
 }
 

@@ -67,6 +67,20 @@ TEST_F(WindowsTest, ANewWindowShowsItsClassBackground) {
   EXPECT_GE(headless::presentCount(hwnd), 1);
 }
 
+// The driver is told the title a window is created with (none for none) and each one set.
+TEST_F(WindowsTest, TheDriverShowsTheTitleGivenAtCreationAndEachOneSet) {
+  const HWND untitled = makeWindow(8, 6);
+  EXPECT_EQ(headless::windowTitle(untitled), "");
+  const HWND hwnd = CreateWindowExA(0, "Test", "made", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0,
+                                    GetModuleHandleA(nullptr), nullptr);
+  EXPECT_EQ(headless::windowTitle(hwnd), "made");
+  char text[8] = "";
+  EXPECT_EQ(GetWindowTextA(hwnd, text, sizeof text), 4);
+  EXPECT_STREQ(text, "made");
+  SetWindowTextA(hwnd, "set");
+  EXPECT_EQ(headless::windowTitle(hwnd), "set");
+}
+
 TEST_F(WindowsTest, DrawingOnTheWindowContextShowsAtOnce) {
   const HWND hwnd = makeWindow(10, 10);
   const HDC dc = GetDC(hwnd);

@@ -83,6 +83,7 @@ struct Window {
   WNDPROC proc = nullptr;              // window procedure
   HBRUSH background = 0;               // the class background brush
   DWORD style = 0;                     // creation style
+  std::string title;                   // the text of its caption (empty: untitled)
   std::shared_ptr<ThreadQueue> owner;  // the queue of the thread that created it
   std::thread::id ownerThread;         // that thread
   POINT clientOrigin{0, 0};            // top-left corner of the client area on the screen

@@ -154,13 +154,14 @@ std::optional<core::WindowClass> findClass(const char* name) {
 }
 
 // Makes the window object for CreateWindowExA (not yet in the table).
-std::shared_ptr<Window> makeWindow(const core::WindowClass& cls, DWORD style, int x, int y,
-                                   int w, int h) {
+std::shared_ptr<Window> makeWindow(const core::WindowClass& cls, const char* title, DWORD style,
+                                   int x, int y, int w, int h) {
   const Decor d = decorFor(style);
   auto win = std::make_shared<Window>();
   win->proc = cls.proc;
   win->background = cls.background;
   win->style = style;
+  win->title = title ? title : "";
   win->owner = core::currentQueue();
   win->ownerThread = std::this_thread::get_id();
   win->clientOrigin = POINT{x + d.left, y + d.top};
@@ -217,12 +218,12 @@ BOOL UnregisterClassA(const char* name, HINSTANCE) {
   return kFalse;
 }
 
-HWND CreateWindowExA(DWORD, const char* className, const char*, DWORD style, int x, int y, int w,
-                     int h, HWND, HMENU, HINSTANCE, void* param) {
+HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD style, int x, int y,
+                     int w, int h, HWND, HMENU, HINSTANCE, void* param) {
   const std::optional<core::WindowClass> cls =
       className ? findClass(className) : std::nullopt;
   if (!cls) return 0;
-  std::shared_ptr<Window> win = makeWindow(*cls, style, x, y, w, h);
+  std::shared_ptr<Window> win = makeWindow(*cls, title, style, x, y, w, h);
   core::Platform& p = core::platform();
   const HWND hwnd = p.windows.add(win);
   if (hwnd == 0) return 0;
@@ -232,6 +233,7 @@ HWND CreateWindowExA(DWORD, const char* className, const char*, DWORD style, int
     p.windows.remove(hwnd);
     return 0;
   }
+  if (!win->title.empty()) p.driver.setTitle(hwnd, win->title.c_str());
   core::presentWindow(*win, RECT{0, 0, win->picture.width, win->picture.height});
   if (core::callProc(*win, WM_CREATE, 0, reinterpret_cast<LPARAM>(param)) == -1) {
     DestroyWindow(hwnd);
@@ -343,6 +345,23 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
 
 void DragAcceptFiles(HWND hwnd, BOOL accept) {
   if (IsWindow(hwnd)) core::platform().driver.acceptFiles(hwnd, accept != 0);
+}
+
+BOOL SetWindowTextA(HWND hwnd, const char* text) {
+  std::shared_ptr<Window> w = core::ownWindow(hwnd);
+  if (!w) return kFalse;
+  w->title = text ? text : "";
+  core::platform().driver.setTitle(hwnd, w->title.c_str());
+  return kTrue;
+}
+
+int GetWindowTextA(HWND hwnd, char* text, int size) {
+  const std::shared_ptr<Window> w = core::ownWindow(hwnd);
+  if (!w || !text || size <= 0) return 0;
+  const std::size_t n = std::min(w->title.size(), static_cast<std::size_t>(size) - 1);
+  std::memcpy(text, w->title.data(), n);
+  text[n] = '\0';
+  return static_cast<int>(n);
 }
 
 HCURSOR LoadCursorA(HINSTANCE instance, std::uintptr_t id) {

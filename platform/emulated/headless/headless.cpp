@@ -7,6 +7,7 @@
 #include <map>
 #include <thread>
 #include <mutex>
+#include <string>
 
 #include "core/state.h"
 #include "driver.h"
@@ -25,6 +26,7 @@ struct NativeWindow {
   bool visible = false;   // shown on the screen
   bool minimized = false; // minimised
   int presents = 0;       // how many presents reached it
+  std::string title;      // what its caption shows
 };
 
 class HeadlessDriver final : public Driver {
@@ -55,6 +57,10 @@ class HeadlessDriver final : public Driver {
     if (!windows_.contains(hwnd)) return;
     std::erase(zOrder_, hwnd);
     zOrder_.push_back(hwnd);
+  }
+  void setTitle(HWND hwnd, const char* title) override {
+    std::lock_guard lock(mutex_);
+    if (const auto it = windows_.find(hwnd); it != windows_.end()) it->second.title = title;
   }
   void present(HWND hwnd, const core::Surface& picture, const RECT& dirty) override {
     std::lock_guard lock(mutex_);
@@ -142,6 +148,11 @@ class HeadlessDriver final : public Driver {
     const auto it = windows_.find(hwnd);
     return it == windows_.end() ? 0 : it->second.presents;
   }
+  std::string title(HWND hwnd) {
+    std::lock_guard lock(mutex_);
+    const auto it = windows_.find(hwnd);
+    return it == windows_.end() ? std::string() : it->second.title;
+  }
 
  private:
   std::mutex mutex_;                          // guards everything below
@@ -201,6 +212,8 @@ void mouseMove(int x, int y) { core::coreEvents().mouseMoved(headlessDriver().mo
 std::vector<COLORREF> windowPixels(HWND hwnd) { return headlessDriver().pixels(hwnd); }
 
 int presentCount(HWND hwnd) { return headlessDriver().presents(hwnd); }
+
+std::string windowTitle(HWND hwnd) { return headlessDriver().title(hwnd); }
 
 }  // namespace headless
 

@@ -2,8 +2,8 @@
 // windows, for tests. The backend keeps every window's picture in memory.
 // A control acts at once when called on the thread that owns the window; for a
 // window of another thread it takes effect inside that thread's next
-// PeekMessageA. windowPixels, presentCount and the clock controls may be
-// called from any thread.
+// PeekMessageA. windowPixels, presentCount, windowTitle and the clock controls
+// may be called from any thread.
 //
 // The clock (the performance counter, message times, Sleep) is the backend's
 // own: it stands still until a test sets or advances it, and Sleep advances it
@@ -11,6 +11,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "platform.h"
@@ -60,5 +61,8 @@ std::vector<COLORREF> windowPixels(HWND hwnd);
 
 // How many times the window's picture has been shown (presented) so far.
 int presentCount(HWND hwnd);
+
+// The title the window's caption shows ("" for an untitled window or none).
+std::string windowTitle(HWND hwnd);
 
 }  // namespace morvane::plat::headless

@@ -31,6 +31,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <map>
@@ -219,6 +220,16 @@ class SdlDriver final : public Driver {
     onVideo([&] {
       if (SDL_Window* window = find(hwnd)) SDL_RaiseWindow(window);
     });
+  }
+
+  // SDL takes UTF-8: the title's Windows-1252 bytes are converted (kept as they are
+  // where the C library cannot convert them).
+  void setTitle(HWND hwnd, const char* title) override {
+    char* utf8 = SDL_iconv_string("UTF-8", "WINDOWS-1252", title, std::strlen(title) + 1);
+    onVideo([&] {
+      if (SDL_Window* window = find(hwnd)) SDL_SetWindowTitle(window, utf8 ? utf8 : title);
+    });
+    SDL_free(utf8);
   }
 
   void present(HWND hwnd, const core::Surface& picture, const RECT& dirty) override {

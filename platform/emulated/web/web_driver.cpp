@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -89,6 +90,11 @@ class WebDriver final : public Driver {
 
   void raiseWindow(HWND hwnd) override {
     onMain([&] { EM_ASM({ morvaneWeb.focusWindow($0); }, hwnd); });
+  }
+
+  // A canvas has no caption bar (kFrame): the page's title shows the window's.
+  void setTitle(HWND hwnd, const char* title) override {
+    onMain([&] { EM_ASM({ morvaneWeb.setTitle($0, $1, $2); }, hwnd, title, std::strlen(title)); });
   }
 
   void present(HWND hwnd, const core::Surface& picture, const RECT& dirty) override {

@@ -96,6 +96,13 @@ var morvaneWeb = {
     if (win) win.canvas.focus();
   },
 
+  // The window's title, `length` Windows-1252 bytes at `text` in the module's memory, as
+  // the page's (a canvas has no caption bar). TextDecoder takes no shared memory: a copy.
+  setTitle: function(hwnd, text, length) {
+    if (!morvaneWeb.windows[hwnd]) return;
+    document.title = new TextDecoder('windows-1252').decode(HEAPU8.slice(text, text + length));
+  },
+
   setArrowCursor: function(arrow) {
     for (var h in morvaneWeb.windows) morvaneWeb.windows[h].canvas.style.cursor = arrow ? 'default' : 'none';
   },
