@@ -167,6 +167,29 @@ TEST_F(EmulatedWindowTest, FreshwinCopiesOnlyTheTilesDrawnOn) {
   }
 }
 
+// FRESHWIN looks for the key colour in the rows of each part it copies four pixels at a
+// time from the part's left edge (a tile's), and one at a time past the last group of four:
+// a lone key pixel at each place of a group, and in a row's tail, is left out of the copy.
+TEST_F(EmulatedWindowTest, FreshwinFindsALoneKeyPixelAtEveryPlaceOfItsGroup) {
+  // 99 pixels wide: the last column of tiles, from x 96, is three pixels wide, all tail.
+  CREATEWIN(99, 20, WHITE, RED);
+  pump();
+  FRESHWIN();
+  const struct {
+    std::uint32_t x;
+    const char* place;
+  } cases[] = {{32, "first of a group"}, {33, "second of a group"}, {34, "third of a group"},
+               {35, "fourth of a group"}, {47, "last of a tile's row"}, {96, "first of a tail"},
+               {98, "last of a tail"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.place);
+    SETPIXEL(c.x, 5, TRANSPARENT);
+    FRESHWIN();
+    EXPECT_EQ(shown(static_cast<int>(c.x), 5), RED);  // not the key colour 0x000001
+    SETPIXEL(c.x, 5, RED);
+  }
+}
+
 TEST_F(EmulatedWindowTest, CursorAtTheClientOriginIsPositionZero) {
   CREATEWIN(100, 100);
   pump();
