@@ -77,6 +77,10 @@ inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
 inline constexpr UINT WM_RBUTTONUP = 0x0205;
 inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
 inline constexpr UINT WM_MBUTTONUP = 0x0208;
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+inline constexpr UINT WM_XBUTTONDOWN = 0x020B;
+inline constexpr UINT WM_XBUTTONUP = 0x020C;
+inline constexpr UINT WM_MOUSEHWHEEL = 0x020E;
 inline constexpr UINT WM_DROPFILES = 0x0233;
 inline constexpr UINT WM_USER = 0x0400;
 
@@ -84,6 +88,24 @@ inline constexpr UINT WM_USER = 0x0400;
 inline constexpr WPARAM SIZE_RESTORED = 0;
 inline constexpr WPARAM SIZE_MINIMIZED = 1;
 inline constexpr WPARAM SIZE_MAXIMIZED = 2;
+
+// Pointer messages. The button messages and WM_MOUSEMOVE carry the client point in lParam
+// (x low, y high, both signed 16 bits), the wheel messages the screen point. The low word
+// of wParam holds the MK_ state of the buttons and keys, as it is after the change the
+// message reports (a button-down message includes its button, an up message no longer
+// does); the high word holds XBUTTON1 or XBUTTON2 for WM_XBUTTON*, the signed turn of the
+// wheel for WM_MOUSEWHEEL (positive away from the user) and WM_MOUSEHWHEEL (positive to
+// the right), in multiples of WHEEL_DELTA per notch. No double-click messages are made.
+inline constexpr WPARAM MK_LBUTTON = 0x0001;
+inline constexpr WPARAM MK_RBUTTON = 0x0002;
+inline constexpr WPARAM MK_SHIFT = 0x0004;
+inline constexpr WPARAM MK_CONTROL = 0x0008;
+inline constexpr WPARAM MK_MBUTTON = 0x0010;
+inline constexpr WPARAM MK_XBUTTON1 = 0x0020;
+inline constexpr WPARAM MK_XBUTTON2 = 0x0040;
+inline constexpr WORD XBUTTON1 = 1;
+inline constexpr WORD XBUTTON2 = 2;
+inline constexpr int WHEEL_DELTA = 120;
 
 // PeekMessageA removal flags.
 inline constexpr UINT PM_NOREMOVE = 0;
@@ -118,6 +140,11 @@ struct MSG {
 // Builds the lParam of WM_SIZE / WM_MOVE: low word `lo`, high word `hi`.
 constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) {
   return static_cast<LPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
+}
+
+// Builds the wParam of a pointer message: low word `lo`, high word `hi`.
+constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) {
+  return static_cast<WPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }
 
 // ---- Window classes and windows -------------------------------------------
@@ -268,6 +295,17 @@ HCURSOR SetCursor(HCURSOR cursor);
 
 // The pointer position in screen coordinates.
 BOOL GetCursorPos(POINT* pt);
+
+// Sends the pointer's messages to `hwnd`, a window of the calling thread, wherever the
+// pointer is (client points may then lie outside its client area); returns the window
+// that had the capture before (0: none). As on Windows, pointer input from outside the
+// program's windows reaches it only while a button is held. The capture ends with
+// ReleaseCapture or when the window is destroyed.
+HWND SetCapture(HWND hwnd);
+
+// Ends the capture of a window of the calling thread: the pointer's messages go again to
+// the window under it. TRUE.
+BOOL ReleaseCapture();
 
 // ---- Metrics ----------------------------------------------------------------
 

@@ -17,6 +17,9 @@
 
 namespace morvane::plat {
 
+// The mouse buttons, as Windows tells them apart.
+enum class MouseButton { kLeft, kRight, kMiddle, kX1, kX2 };
+
 // Where the core receives native events; the driver calls it from pumpEvents().
 class EventSink {
  public:
@@ -38,6 +41,14 @@ class EventSink {
   virtual void key(HWND hwnd, UINT vk, bool down, char typed) = 0;
   // The pointer moved to (x, y) on the screen, over `hwnd` (0: over no window of ours).
   virtual void mouseMoved(HWND hwnd, int x, int y) = 0;
+  // A mouse button went down or up with the pointer at (x, y) on the screen, over `hwnd`
+  // (0: over no window of ours). While a button is held a window system may name the
+  // window it went down in for the pointer's moves and the release wherever they are; the
+  // core gives them to that window only while it has the capture.
+  virtual void mouseButton(HWND hwnd, int x, int y, MouseButton button, bool down) = 0;
+  // The wheel turned by `delta` (WHEEL_DELTA a notch; positive away from the user, or to
+  // the right when `horizontal`) with the pointer at (x, y) on the screen, over `hwnd`.
+  virtual void mouseWheel(HWND hwnd, int x, int y, int delta, bool horizontal) = 0;
   // Files were dropped on the window.
   virtual void filesDropped(HWND hwnd) = 0;
 

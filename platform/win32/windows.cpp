@@ -283,6 +283,10 @@ BOOL GetCursorPos(POINT* pt) {
   return kTrue;
 }
 
+HWND SetCapture(HWND hwnd) { return handleOf(::SetCapture(native<::HWND>(hwnd))); }
+
+BOOL ReleaseCapture() { return boolOf(::ReleaseCapture()); }
+
 int GetSystemMetrics(int index) { return ::GetSystemMetrics(index); }
 
 BOOL QueryPerformanceCounter(std::int64_t* count) {

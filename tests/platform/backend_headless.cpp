@@ -24,6 +24,16 @@ UINT queueFromTheSystem(HWND hwnd) {
   return WM_KEYDOWN;
 }
 
+void pointerTo(int x, int y) { headless::mouseMove(x, y); }
+
+void pressButton(Button button, bool down) {
+  headless::mouseButton(static_cast<MouseButton>(button), down);
+}
+
+void turnWheel(int delta, bool horizontal) { headless::mouseWheel(delta, horizontal); }
+
+void holdKey(HWND hwnd, UINT vk, bool down) { headless::holdKey(hwnd, vk, down); }
+
 void waitForSentMessage(HWND hwnd) {
   const std::shared_ptr<core::Window> w = core::platform().windows.share(hwnd);
   ASSERT_TRUE(w) << "no window " << hwnd;

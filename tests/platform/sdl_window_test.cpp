@@ -246,6 +246,38 @@ TEST_F(SdlWindowTest, EveryPartOfQuickPartialPresentsReachesTheScreen) {
   EXPECT_TRUE(DestroyWindow(hwnd));
 }
 
+// A program may move the pointer by warping it (XWarpPointer, as `xdotool mousemove`
+// does), which moves no device: each move it makes, and the position the platform gives
+// after it, are where the pointer went.
+TEST_F(SdlWindowTest, APointerWarpedByAProgramIsWhereItWent) {
+  HWND hwnd = 0;
+  ASSERT_NO_FATAL_FAILURE(openShownBlank("SdlWarp", hwnd));
+  const unsigned long native = sdl::x11Window(hwnd);
+  int left = 0, top = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(x, native, DefaultRootWindow(x), 0, 0, &left, &top, &child);
+  for (const POINT to : {POINT{10, 10}, POINT{70, 50}, POINT{100, 20}}) {
+    XWarpPointer(x, 0, native, 0, 0, 0, 0, to.x, to.y);
+    XSync(x, False);
+    const LPARAM want = MAKELPARAM(static_cast<WORD>(to.x), static_cast<WORD>(to.y));
+    bool moved = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!moved && std::chrono::steady_clock::now() < deadline) {
+      MSG m;
+      while (PeekMessageA(&m, hwnd, 0, 0, PM_REMOVE)) {
+        moved = moved || (m.message == WM_MOUSEMOVE && m.lParam == want);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(moved) << "no move to " << to.x << "," << to.y;
+    POINT at{};
+    ASSERT_TRUE(GetCursorPos(&at));
+    EXPECT_EQ(at.x, left + to.x);
+    EXPECT_EQ(at.y, top + to.y);
+  }
+  EXPECT_TRUE(DestroyWindow(hwnd));
+}
+
 }  // namespace
 }  // namespace morvane::plat
 

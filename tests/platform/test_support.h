@@ -89,6 +89,22 @@ COLORREF shownPixel(HWND hwnd, int x, int y);
 // window's thread takes first for it (WM_KEYDOWN, WM_PAINT). Any thread may call it.
 UINT queueFromTheSystem(HWND hwnd);
 
+// The user's mouse and modifier keys as the window system gets them: on the emulation
+// through its headless driver, on Windows through SetCursorPos and SendInput, so that
+// under Wine the input takes the path of a real device's. The messages arrive in the
+// queue of the thread of the window they go to, at once on the emulation, soon after
+// on Windows.
+enum class Button { kLeft, kRight, kMiddle, kX1, kX2 };
+// Moves the pointer to (x, y) on the screen.
+void pointerTo(int x, int y);
+// Presses (down) or lets go of the mouse button `button` where the pointer is.
+void pressButton(Button button, bool down);
+// Turns the wheel by `delta` (WHEEL_DELTA a notch; positive away from the user, or to
+// the right when `horizontal`) where the pointer is.
+void turnWheel(int delta, bool horizontal);
+// Holds the key `vk` (Shift 0x10, Ctrl 0x11) down or lets it go, `hwnd` having the focus.
+void holdKey(HWND hwnd, UINT vk, bool down);
+
 // Fixture: a fresh platform and a registered class "Test" with a solid
 // background of `kBackground`; the test's windows and the class go at its end.
 

@@ -156,6 +156,8 @@ TEST_F(WindowsTest, ShowWindowMinimisesRestoresAndMaximises) {
   EXPECT_TRUE(SetForegroundWindow(hwnd));
 }
 
+// As on Windows, the move is made a message when it is taken, which first sends
+// WM_SETCURSOR to the window under the pointer.
 TEST_F(WindowsTest, MouseMoveSetsTheCursorAndPostsClientCoordinates) {
   const HWND hwnd = makeWindow(100, 100, 0, 0);  // client area from (4, 26)
   recorder().clear();
@@ -164,8 +166,8 @@ TEST_F(WindowsTest, MouseMoveSetsTheCursorAndPostsClientCoordinates) {
   ASSERT_TRUE(GetCursorPos(&pt));
   EXPECT_EQ(pt.x, 14);
   EXPECT_EQ(pt.y, 36);
-  EXPECT_EQ(recorder().messages(), std::vector<UINT>{WM_SETCURSOR});
   const std::vector<MSG> posted = drain();
+  EXPECT_EQ(recorder().messages(), std::vector<UINT>{WM_SETCURSOR});
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].message, WM_MOUSEMOVE);
   EXPECT_EQ(posted[0].hwnd, hwnd);

@@ -317,7 +317,7 @@ for (const p of programs) {
 }
 
 for (const p of programs.filter((q) => q.windowed)) {
-  test(`${p.name}: a click and a key reach the program`, async () => {
+  test(`${p.name}: a click, a turn of the wheel and a key reach the program`, async () => {
     const page = await pageOf(p);
     await shotWithWorld(page, p);  // the program runs
     const last = () => page.evaluate(() => [0, 1, 2].map((f) => Module._morvane_last_message(f)));
@@ -325,12 +325,17 @@ for (const p of programs.filter((q) => q.windowed)) {
     assert.equal(await cursor(), 'none', 'the cursor before the pointer came');
     const box = await (await page.$('canvas')).boundingBox();
     await page.mouse.click(box.x + 123, box.y + 45);
-    const WM_MOUSEMOVE = 0x0200, WM_KEYUP = 0x0101;
+    const WM_LBUTTONUP = 0x0202, WM_MOUSEWHEEL = 0x020A, WM_KEYUP = 0x0101;
     assert.ok(await eventually(async () => {
-      const [message, , lParam] = await last();
-      return message === WM_MOUSEMOVE && lParam === (45 << 16 | 123);
+      const [message, wParam, lParam] = await last();
+      return message === WM_LBUTTONUP && wParam === 0 && lParam === (45 << 16 | 123);
     }, 10000), `the click at 123,45 did not reach the program: last message ${await last()}`);
     assert.equal(await cursor(), 'default', 'the program set no arrow cursor over its window');
+    await page.mouse.wheel({deltaY: -100});  // one notch away from the user
+    assert.ok(await eventually(async () => {
+      const [message, wParam] = await last();
+      return message === WM_MOUSEWHEEL && wParam === 120 << 16;
+    }, 10000), `the wheel's turn did not reach the program: last message ${await last()}`);
     await page.keyboard.press('K');
     assert.ok(await eventually(async () => {
       const [message, wParam] = await last();

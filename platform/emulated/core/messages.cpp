@@ -15,6 +15,7 @@
 namespace morvane::plat {
 
 using core::Incoming;
+using core::PointerInput;
 using core::ThreadQueue;
 using core::Window;
 
@@ -54,6 +55,55 @@ bool matches(const MSG& m, HWND hwnd, UINT min, UINT max) {
 POINT cachedCursor() {
   const core::Platform& p = core::platform();
   return POINT{p.cursorX.load(std::memory_order_relaxed), p.cursorY.load(std::memory_order_relaxed)};
+}
+
+inline constexpr LPARAM kHitClient = 1;  // WM_SETCURSOR hit-test code: over the client area
+
+// Takes the first pointer input waiting in the calling thread's queue `q` as the message
+// it makes now, into *msg when that passes the filters (left waiting with PM_NOREMOVE).
+// It goes to the thread's window that has the capture, wherever the point lies; else to
+// the window it came over when the point lies in its client area (which is first sent
+// WM_SETCURSOR for a move), and is dropped otherwise. Its point is in the client area of
+// the window it goes to, but for the wheel's messages, which carry the point on the screen.
+bool takeInput(ThreadQueue& q, MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags) {
+  for (;;) {
+    core::PointerInput in;
+    {
+      std::lock_guard lock(q.mutex);
+      if (q.input.empty()) return false;
+      in = q.input.front();  // only this thread takes from its queue: it stays the first
+    }
+    const HWND capture = core::platform().capture.load();
+    std::shared_ptr<Window> w = capture != 0 ? core::ownWindow(capture) : nullptr;
+    const bool captured = w != nullptr;
+    if (!captured) w = core::ownWindow(in.under);
+    bool taken = false;
+    if (w && w->alive.load()) {
+      const int cx = in.screen.x - w->clientOrigin.x;
+      const int cy = in.screen.y - w->clientOrigin.y;
+      const bool inClient = w->picture.contains(cx, cy);
+      if (!captured && in.message == WM_MOUSEMOVE) {
+        core::callProc(*w, WM_SETCURSOR, w->hwnd,
+                       (inClient ? kHitClient : 0) | (static_cast<LPARAM>(WM_MOUSEMOVE) << 16));
+      }
+      if (captured || inClient) {
+        const bool wheel = in.message == WM_MOUSEWHEEL || in.message == WM_MOUSEHWHEEL;
+        const POINT p = wheel ? in.screen : POINT{cx, cy};
+        const MSG m{w->hwnd, in.message, in.wParam,
+                    MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)), in.time, in.screen};
+        if (!matches(m, hwnd, min, max)) return false;
+        *msg = m;
+        if (!(removeFlags & PM_REMOVE)) return true;
+        taken = true;
+      }
+    }
+    {
+      // A window procedure called above may have dropped the input of a window it destroyed.
+      std::lock_guard lock(q.mutex);
+      if (!q.input.empty()) q.input.pop_front();
+    }
+    if (taken) return true;
+  }
 }
 
 // Appends `m` to `q` (at the front with `first`); false when the queue is closed.
@@ -113,6 +163,7 @@ void dropMessagesOf(Window& w) {
     std::lock_guard lock(q.mutex);
     w.alive.store(false);
     std::erase_if(q.posted, [&](const MSG& m) { return m.hwnd == w.hwnd; });
+    std::erase_if(q.input, [&](const PointerInput& in) { return in.under == w.hwnd; });
     auto keep = std::stable_partition(q.incoming.begin(), q.incoming.end(),
                                       [&](const Incoming& i) { return i.hwnd != w.hwnd; });
     std::move(keep, q.incoming.end(), std::back_inserter(dropped));
@@ -128,13 +179,17 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT min, UINT max, UINT removeFlags) {
   core::platform().driver.pumpEvents(core::coreEvents());
   std::shared_ptr<ThreadQueue> q = core::currentQueue();
   handleIncoming(*q);
-  std::lock_guard lock(q->mutex);
-  auto it = std::find_if(q->posted.begin(), q->posted.end(),
-                         [&](const MSG& m) { return matches(m, hwnd, min, max); });
-  if (it == q->posted.end()) return kFalse;
-  *msg = *it;
-  if (removeFlags & PM_REMOVE) q->posted.erase(it);
-  return kTrue;
+  {
+    std::lock_guard lock(q->mutex);
+    auto it = std::find_if(q->posted.begin(), q->posted.end(),
+                           [&](const MSG& m) { return matches(m, hwnd, min, max); });
+    if (it != q->posted.end()) {
+      *msg = *it;
+      if (removeFlags & PM_REMOVE) q->posted.erase(it);
+      return kTrue;
+    }
+  }
+  return takeInput(*q, msg, hwnd, min, max, removeFlags) ? kTrue : kFalse;
 }
 
 void WaitMessageTimeout(DWORD ms) {
@@ -143,7 +198,7 @@ void WaitMessageTimeout(DWORD ms) {
   for (;;) {
     core::platform().driver.pumpEvents(core::coreEvents());
     std::unique_lock lock(q->mutex);
-    if (!q->posted.empty() || !q->incoming.empty()) return;
+    if (!q->posted.empty() || !q->incoming.empty() || !q->input.empty()) return;
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) return;
     // Native events do not signal the queue: look at them again every few milliseconds.

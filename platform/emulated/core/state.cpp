@@ -19,6 +19,7 @@ void closeQueue(ThreadQueue& q) {
     std::lock_guard lock(q.mutex);
     q.closed = true;
     q.posted.clear();
+    q.input.clear();
     pending.swap(q.incoming);
   }
   for (Incoming& item : pending) finishIncoming(item, 0);

@@ -110,12 +110,24 @@ struct Incoming {
   std::shared_ptr<ThreadQueue> sender;  // the waiting thread's queue, notified when done
 };
 
+// Pointer input waiting in the queue of the thread of a window it may go to. Which window
+// takes it is decided when it is taken, as on Windows: a capture the thread took meanwhile
+// (on a button's press, say) decides where the input already waiting goes.
+struct PointerInput {
+  HWND under;      // the window the driver found under the pointer (0: none)
+  UINT message;    // WM_MOUSEMOVE, a button message or a wheel message
+  WPARAM wParam;   // the MK_ state, and the high word of a button or wheel message
+  POINT screen;    // where the pointer was on the screen
+  DWORD time;      // when it came (MSG::time)
+};
+
 // One thread's message queue.
 struct ThreadQueue {
   std::mutex mutex;                 // guards everything below
   std::condition_variable wake;     // signalled when a message arrives or a reply is done
   std::deque<MSG> posted;           // posted messages, oldest first
   std::deque<Incoming> incoming;    // sent messages and native events, oldest first
+  std::deque<PointerInput> input;   // pointer input, oldest first, taken after `posted`
   bool closed = false;              // the thread has ended: nothing more is accepted
 };
 
@@ -143,6 +155,8 @@ class Platform {
   HBITMAP defaultBitmap;                                     // the 1 by 1 bitmap of new memory contexts
   std::atomic<HCURSOR> currentCursor{0};                     // the cursor set by SetCursor
   std::atomic<LONG> cursorX{0}, cursorY{0};                  // last known pointer position (screen)
+  std::atomic<HWND> capture{0};                              // the window SetCapture named (0: none)
+  std::atomic<WPARAM> heldKeys{0};                           // MK_ bits of the buttons and keys held
   std::int64_t start;                                        // the driver's clock when the platform started, ns
   std::uint64_t epoch;                                       // distinguishes platform instances
 };

@@ -12,7 +12,6 @@ using core::Window;
 
 namespace {
 
-inline constexpr LPARAM kHitClient = 1;  // WM_SETCURSOR hit-test code: over the client area
 
 // The decoration around a window's client area, in pixels.
 struct Decor {
@@ -82,16 +81,6 @@ void moved(Window& w, int x, int y) {
   core::callProc(w, WM_MOVE, 0, packPoint(x, y));
 }
 
-// The pointer moved over `w` to (x, y) on the screen.
-void pointerOver(Window& w, int x, int y) {
-  const int cx = x - w.clientOrigin.x;
-  const int cy = y - w.clientOrigin.y;
-  const bool inClient = w.picture.contains(cx, cy);
-  core::callProc(w, WM_SETCURSOR, w.hwnd,
-                 (inClient ? kHitClient : 0) | (static_cast<LPARAM>(WM_MOUSEMOVE) << 16));
-  if (inClient) PostMessageA(w.hwnd, WM_MOUSEMOVE, 0, packPoint(cx, cy));
-}
-
 // Runs `apply` on the window on its owner thread (now, or at its next PeekMessageA).
 template <class F>
 void onWindow(HWND hwnd, F apply) {
@@ -102,6 +91,50 @@ void onWindow(HWND hwnd, F apply) {
         return 0;
       },
       false);
+}
+
+// What Windows makes of each mouse button, in MouseButton's order: its MK_ bit, its
+// down message (the up message is the next number) and the high word of their wParam.
+struct ButtonMessages {
+  WPARAM bit;
+  UINT down;
+  WORD which;
+};
+constexpr ButtonMessages kButtons[] = {
+    {MK_LBUTTON, WM_LBUTTONDOWN, 0},         {MK_RBUTTON, WM_RBUTTONDOWN, 0},
+    {MK_MBUTTON, WM_MBUTTONDOWN, 0},         {MK_XBUTTON1, WM_XBUTTONDOWN, XBUTTON1},
+    {MK_XBUTTON2, WM_XBUTTONDOWN, XBUTTON2},
+};
+
+inline constexpr UINT kVkShift = 0x10;    // the virtual-key code of either Shift key
+inline constexpr UINT kVkControl = 0x11;  // of either Ctrl key
+
+// Notes the button or key of MK_ bit `bit` going down or up; returns the MK_ state after it.
+WPARAM hold(WPARAM bit, bool down) {
+  std::atomic<WPARAM>& held = core::platform().heldKeys;
+  return down ? held.fetch_or(bit) | bit : held.fetch_and(~bit) & ~bit;
+}
+
+// Notes where the pointer is on the screen, for GetCursorPos and the messages posted next.
+void notePointer(int x, int y) {
+  core::Platform& p = core::platform();
+  p.cursorX.store(x, std::memory_order_relaxed);
+  p.cursorY.store(y, std::memory_order_relaxed);
+}
+
+// Queues pointer input at (x, y) on the screen for the thread of the window it may go to:
+// the window that has the capture, else `under`, the window the driver found under the
+// pointer. Which of the thread's windows takes it is decided when it is taken
+// (PeekMessageA).
+void queueInput(HWND under, UINT message, WPARAM wParam, int x, int y) {
+  const HWND capture = core::platform().capture.load();
+  const std::shared_ptr<Window> w = core::platform().windows.share(capture != 0 ? capture : under);
+  if (!w) return;
+  core::ThreadQueue& q = *w->owner;
+  std::lock_guard lock(q.mutex);
+  if (q.closed || !w->alive.load()) return;
+  q.input.push_back(core::PointerInput{under, message, wParam, POINT{x, y}, core::messageTime()});
+  q.wake.notify_all();
 }
 
 // The core's receiver of native events.
@@ -127,15 +160,26 @@ class CoreEvents final : public EventSink {
     });
   }
   void key(HWND hwnd, UINT vk, bool down, char typed) override {
+    if (vk == kVkShift || vk == kVkControl) hold(vk == kVkShift ? MK_SHIFT : MK_CONTROL, down);
     const LPARAM lParam = 1 | (static_cast<LPARAM>(static_cast<unsigned char>(typed)) << 16) |
                           (down ? 0 : static_cast<LPARAM>(0xC0000000u));
     PostMessageA(hwnd, down ? WM_KEYDOWN : WM_KEYUP, vk, lParam);
   }
   void mouseMoved(HWND hwnd, int x, int y) override {
-    core::Platform& p = core::platform();
-    p.cursorX.store(x, std::memory_order_relaxed);
-    p.cursorY.store(y, std::memory_order_relaxed);
-    if (hwnd != 0) onWindow(hwnd, [=](Window& w) { pointerOver(w, x, y); });
+    notePointer(x, y);
+    queueInput(hwnd, WM_MOUSEMOVE, core::platform().heldKeys.load(), x, y);
+  }
+  void mouseButton(HWND hwnd, int x, int y, MouseButton button, bool down) override {
+    notePointer(x, y);
+    const ButtonMessages& b = kButtons[static_cast<int>(button)];
+    const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(hold(b.bit, down)), b.which);
+    queueInput(hwnd, down ? b.down : b.down + 1, wParam, x, y);
+  }
+  void mouseWheel(HWND hwnd, int x, int y, int delta, bool horizontal) override {
+    notePointer(x, y);
+    const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(core::platform().heldKeys.load()),
+                                     static_cast<WORD>(delta));
+    queueInput(hwnd, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, wParam, x, y);
   }
   void filesDropped(HWND hwnd) override { PostMessageA(hwnd, WM_DROPFILES, 0, 0); }
 };
@@ -264,6 +308,8 @@ BOOL DestroyWindow(HWND hwnd) {
   for (HDC dc : w->contexts) {
     if (core::Dc* d = p.dcs.get(dc)) d->target = nullptr;
   }
+  HWND captured = hwnd;
+  p.capture.compare_exchange_strong(captured, 0);  // a destroyed window keeps no capture
   p.driver.destroyWindow(hwnd);
   p.windows.remove(hwnd);
   return kTrue;
@@ -382,6 +428,19 @@ BOOL GetCursorPos(POINT* pt) {
   *pt = p.driver.cursorPosition();
   p.cursorX.store(pt->x, std::memory_order_relaxed);
   p.cursorY.store(pt->y, std::memory_order_relaxed);
+  return kTrue;
+}
+
+HWND SetCapture(HWND hwnd) {
+  if (!core::ownWindow(hwnd)) return 0;
+  return core::platform().capture.exchange(hwnd);
+}
+
+BOOL ReleaseCapture() {
+  HWND captured = core::platform().capture.load();
+  if (captured != 0 && core::ownWindow(captured)) {
+    core::platform().capture.compare_exchange_strong(captured, 0);
+  }
   return kTrue;
 }
 

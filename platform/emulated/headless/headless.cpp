@@ -107,6 +107,8 @@ class HeadlessDriver final : public Driver {
     zOrder_.clear();
     screen_ = kDefaultScreen;
     cursor_ = POINT{0, 0};
+    held_ = 0;
+    grab_ = 0;
     clock_ = headless::kClockStart.count();
   }
   void setClock(std::int64_t ns) { clock_ = ns; }
@@ -120,19 +122,25 @@ class HeadlessDriver final : public Driver {
     std::lock_guard lock(mutex_);
     if (const auto it = windows_.find(hwnd); it != windows_.end()) it->second.minimized = minimized;
   }
-  // Moves the pointer; returns the topmost shown window whose outer rectangle holds it (0: none).
+  // Moves the pointer; returns the window the move is reported over (0: none).
   HWND moveCursor(int x, int y) {
     std::lock_guard lock(mutex_);
     cursor_ = POINT{x, y};
-    for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
-      const NativeWindow& n = windows_.at(*it);
-      RECT outer{};
-      if (n.visible && !n.minimized && GetWindowRect(*it, &outer) && x >= outer.left &&
-          x < outer.right && y >= outer.top && y < outer.bottom) {
-        return *it;
-      }
-    }
-    return 0;
+    return reportedWindow();
+  }
+  // A button goes down or up where the pointer is; returns the pointer's position and the
+  // window the change is reported over.
+  std::pair<POINT, HWND> pressButton(bool down) {
+    std::lock_guard lock(mutex_);
+    const HWND over = reportedWindow();
+    if (down && held_++ == 0) grab_ = over;
+    if (!down && held_ > 0) --held_;
+    return {cursor_, over};
+  }
+  // The pointer's position and the window the wheel's turn there is reported over.
+  std::pair<POINT, HWND> pointer() {
+    std::lock_guard lock(mutex_);
+    return {cursor_, reportedWindow()};
   }
   std::vector<COLORREF> pixels(HWND hwnd) {
     std::lock_guard lock(mutex_);
@@ -155,11 +163,31 @@ class HeadlessDriver final : public Driver {
   }
 
  private:
+  // The window pointer input is reported over: while a button is held the one the first
+  // went down in, wherever the pointer is (as X and browsers do); else the one under it.
+  // mutex_ held.
+  HWND reportedWindow() const { return held_ > 0 ? grab_ : windowUnderCursor(); }
+
+  // The topmost shown window whose outer rectangle holds the pointer (0: none); mutex_ held.
+  HWND windowUnderCursor() const {
+    for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
+      const NativeWindow& n = windows_.at(*it);
+      RECT outer{};
+      if (n.visible && !n.minimized && GetWindowRect(*it, &outer) && cursor_.x >= outer.left &&
+          cursor_.x < outer.right && cursor_.y >= outer.top && cursor_.y < outer.bottom) {
+        return *it;
+      }
+    }
+    return 0;
+  }
+
   std::mutex mutex_;                          // guards everything below
   std::map<HWND, NativeWindow> windows_;      // the native windows
   std::vector<HWND> zOrder_;                  // bottom to top
   SIZE screen_ = kDefaultScreen;              // screen size in pixels
   POINT cursor_{0, 0};                        // pointer position on the screen
+  int held_ = 0;                              // mouse buttons held down
+  HWND grab_ = 0;                             // the window the first of them went down in
   std::atomic<std::int64_t> clock_{headless::kClockStart.count()};  // the clock, ns
 };
 
@@ -208,6 +236,18 @@ void keyPress(HWND hwnd, UINT vk, char typed) {
 }
 
 void mouseMove(int x, int y) { core::coreEvents().mouseMoved(headlessDriver().moveCursor(x, y), x, y); }
+
+void mouseButton(MouseButton button, bool down) {
+  const auto [at, hwnd] = headlessDriver().pressButton(down);
+  core::coreEvents().mouseButton(hwnd, at.x, at.y, button, down);
+}
+
+void mouseWheel(int delta, bool horizontal) {
+  const auto [at, hwnd] = headlessDriver().pointer();
+  core::coreEvents().mouseWheel(hwnd, at.x, at.y, delta, horizontal);
+}
+
+void holdKey(HWND hwnd, UINT vk, bool down) { core::coreEvents().key(hwnd, vk, down, 0); }
 
 std::vector<COLORREF> windowPixels(HWND hwnd) { return headlessDriver().pixels(hwnd); }
 

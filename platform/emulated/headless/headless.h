@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "driver.h"
 #include "platform.h"
 
 namespace morvane::plat::headless {
@@ -55,6 +56,17 @@ void keyPress(HWND hwnd, UINT vk, char typed);
 // The user moves the pointer to (x, y) in screen coordinates (WM_SETCURSOR and
 // WM_MOUSEMOVE go to the window under it).
 void mouseMove(int x, int y);
+
+// The user presses (down) or lets go of a mouse button where the pointer is (WM_*BUTTON*
+// go to the window under it, or to the one that has the capture).
+void mouseButton(MouseButton button, bool down);
+
+// The user turns the mouse wheel by `delta` (WHEEL_DELTA a notch; positive away from the
+// user, or to the right when `horizontal`) where the pointer is.
+void mouseWheel(int delta, bool horizontal);
+
+// The user holds the key `vk` down (down) or lets it go while the window has the focus.
+void holdKey(HWND hwnd, UINT vk, bool down);
 
 // What the window shows now: client width * height colours, row by row from the top.
 std::vector<COLORREF> windowPixels(HWND hwnd);

@@ -1,4 +1,4 @@
-// SDL key codes -> virtual-key codes and characters (US layout).
+// SDL key codes -> virtual-key codes and characters (US layout); SDL's mouse buttons.
 #include "sdl/keys.h"
 
 #include <cstring>
@@ -77,6 +77,23 @@ char typedCharacter(SDL_Keycode key, Uint16 mods) {
     if (at) return shift ? kShifted[at - kUnshifted] : *at;
   }
   return 0;
+}
+
+std::optional<MouseButton> mouseButton(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return MouseButton::kLeft;
+    case SDL_BUTTON_RIGHT:
+      return MouseButton::kRight;
+    case SDL_BUTTON_MIDDLE:
+      return MouseButton::kMiddle;
+    case SDL_BUTTON_X1:
+      return MouseButton::kX1;
+    case SDL_BUTTON_X2:
+      return MouseButton::kX2;
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace morvane::plat::sdl

@@ -1,8 +1,12 @@
-// Translation of SDL key codes into virtual-key codes and typed characters.
+// Translation of SDL key codes into virtual-key codes and typed characters, and of SDL's
+// mouse buttons into the core's.
 #pragma once
 
 #include <SDL.h>
 
+#include <optional>
+
+#include "driver.h"
 #include "platform.h"
 
 namespace morvane::plat::sdl {
@@ -13,5 +17,9 @@ UINT virtualKey(SDL_Keycode key);
 // The Windows-1252 character the key types with the modifiers `mods` (0: none), as a US
 // keyboard types it.
 char typedCharacter(SDL_Keycode key, Uint16 mods);
+
+// The mouse button of SDL's button number (SDL_BUTTON_LEFT ...); nothing for one Windows
+// has no message for.
+std::optional<MouseButton> mouseButton(Uint8 button);
 
 }  // namespace morvane::plat::sdl

@@ -36,6 +36,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -67,6 +68,14 @@ void failIfOutOfMemory() {
   sdl::endForDisplay(what + ": " + SDL_GetError());
 }
 
+// The connection to the X display of an X11 window; null when SDL runs on another system.
+Display* x11DisplayOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
 // The window's surface, which its pictures are copied into. A screen whose pixels SDL
 // cannot write (8-bit colour-mapped, say) gives none: the program ends rather than run
 // on with a window that stays black.
@@ -74,11 +83,7 @@ SDL_Surface* surfaceOf(SDL_Window* window) {
   if (SDL_Surface* surface = SDL_GetWindowSurface(window)) return surface;
   // A connection that broke under SDL's queries also leaves the format unknown: a
   // round trip finds that out first (and ends the program as a lost display).
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-    sdl::checkConnection(info.info.x11.display);
-  }
+  if (Display* display = x11DisplayOf(window)) sdl::checkConnection(display);
   const std::string what = "cannot draw on the display " + sdl::quotedDisplayName();
   if (SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_UNKNOWN) {
     sdl::endForDisplay(what + ": its screen's pixel format is not supported (true colour of "
@@ -176,6 +181,7 @@ class SdlDriver final : public Driver {
       SDL_Window* window = SDL_CreateWindow("", x, y, std::max(w, 1), std::max(h, 1), flags);
       if (!window) failVideo("cannot open a window on the display " + sdl::quotedDisplayName());
       surfaceOf(window);  // find out now, not at the first picture, whether we can draw there
+      if (!display_) display_ = x11DisplayOf(window);
       windows_[hwnd] = window;
       byId_[SDL_GetWindowID(window)] = hwnd;
       made = true;
@@ -286,12 +292,21 @@ class SdlDriver final : public Driver {
 
   FrameMetrics frameMetrics() override { return kFrame; }
 
+  // SDL's own answer, SDL_GetGlobalMouseState, is the position X gave when XInput last
+  // reported the pointing device moving; a program that warps the pointer (XWarpPointer,
+  // as `xdotool mousemove` does) moves no device, so SDL would go on giving the old
+  // position. X is asked instead, once it is known (from the first window); before that
+  // there is no window the position could matter to.
   POINT cursorPosition() override {
     POINT p{0, 0};
     onVideo([&] {
-      int x = 0, y = 0;
-      SDL_GetGlobalMouseState(&x, &y);
-      p = POINT{x, y};
+      if (const std::optional<POINT> asked = askX()) {
+        p = *asked;
+      } else {
+        int x = 0, y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        p = POINT{x, y};
+      }
     });
     return p;
   }
@@ -414,6 +429,9 @@ class SdlDriver final : public Driver {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // A click that gives a window the focus reaches it, as on Windows: SDL would drop a
+    // press that comes within a few milliseconds of the focus.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     sdl::endOnDisplayErrors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       failIfOutOfMemory();
@@ -464,6 +482,44 @@ class SdlDriver final : public Driver {
     return it == byId_.end() ? 0 : it->second;
   }
 
+  // Where X has the pointer on the screen; nothing before the first window. Video thread only.
+  std::optional<POINT> askX() const {
+    if (display_ == nullptr) return std::nullopt;
+    Window root = 0, child = 0;
+    int x = 0, y = 0, windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &windowX,
+                  &windowY, &mask);
+    return POINT{x, y};
+  }
+
+  // The screen point of a move to (x, y) in the client area of the SDL window `id`; nothing
+  // for a window not ours. With no button held SDL puts a move outside the window on its
+  // edge (the move it makes of the pointer leaving it, say): there X is asked where the
+  // pointer is.
+  std::optional<POINT> moveOnScreen(Uint32 id, int x, int y, Uint32 buttons) const {
+    SDL_Window* window = hwndOf(id) != 0 ? SDL_GetWindowFromID(id) : nullptr;
+    if (!window) return std::nullopt;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    const bool edge = x <= 0 || y <= 0 || x >= w - 1 || y >= h - 1;
+    if (edge && buttons == 0) {
+      if (const std::optional<POINT> asked = askX()) return asked;
+    }
+    return onScreen(id, x, y);
+  }
+
+  // The screen point of (x, y) in the client area of the SDL window `id`; nothing for a
+  // window not ours. The point of the event, not the pointer's position now, nor SDL's
+  // global one (see cursorPosition()).
+  std::optional<POINT> onScreen(Uint32 id, int x, int y) const {
+    SDL_Window* window = hwndOf(id) != 0 ? SDL_GetWindowFromID(id) : nullptr;
+    if (!window) return std::nullopt;
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(window, &left, &top);
+    return POINT{left + x, top + y};
+  }
+
   // Turns one SDL event into a call of the core's sink (made later, off the video thread).
   void translate(const SDL_Event& e, std::vector<std::function<void(EventSink&)>>& out);
   void translateWindowEvent(const SDL_WindowEvent& e,
@@ -476,6 +532,7 @@ class SdlDriver final : public Driver {
   std::map<HWND, SDL_Window*> windows_;  // our windows (video thread only)
   std::map<Uint32, HWND> byId_;          // SDL window id -> window handle (video thread only)
   SDL_Cursor* arrow_ = nullptr;          // the arrow cursor, made on first use
+  Display* display_ = nullptr;           // SDL's connection to X, known from the first window
   std::mutex framesMutex_;               // guards frames_ (never held while waiting)
   std::map<HWND, std::unique_ptr<Frame>> frames_;  // each presented window's picture
   // The shortest time between two gatherings of native events: far below what a user
@@ -532,9 +589,33 @@ void SdlDriver::translate(const SDL_Event& e, std::vector<std::function<void(Eve
     }
     case SDL_MOUSEMOTION: {
       const HWND hwnd = hwndOf(e.motion.windowID);
-      int x = 0, y = 0;
-      SDL_GetGlobalMouseState(&x, &y);
-      return out.push_back([=](EventSink& s) { s.mouseMoved(hwnd, x, y); });
+      const std::optional<POINT> at =
+          moveOnScreen(e.motion.windowID, e.motion.x, e.motion.y, e.motion.state);
+      if (at) out.push_back([=, p = *at](EventSink& s) { s.mouseMoved(hwnd, p.x, p.y); });
+      return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const HWND hwnd = hwndOf(e.button.windowID);
+      const std::optional<POINT> at = onScreen(e.button.windowID, e.button.x, e.button.y);
+      const std::optional<MouseButton> button = sdl::mouseButton(e.button.button);
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (!at || !button) return;
+      return out.push_back(
+          [=, p = *at, b = *button](EventSink& s) { s.mouseButton(hwnd, p.x, p.y, b, down); });
+    }
+    case SDL_MOUSEWHEEL: {
+      const HWND hwnd = hwndOf(e.wheel.windowID);
+      const std::optional<POINT> at = onScreen(e.wheel.windowID, e.wheel.mouseX, e.wheel.mouseY);
+      if (!at) return;
+      // SDL counts notches, up and to the right positive, unless the system turns them round.
+      const int turn = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -WHEEL_DELTA : WHEEL_DELTA;
+      const int up = e.wheel.y * turn;
+      const int right = e.wheel.x * turn;
+      const POINT p = *at;
+      if (up != 0) out.push_back([=](EventSink& s) { s.mouseWheel(hwnd, p.x, p.y, up, false); });
+      if (right != 0) out.push_back([=](EventSink& s) { s.mouseWheel(hwnd, p.x, p.y, right, true); });
+      return;
     }
     case SDL_DROPFILE: {
       const HWND hwnd = hwndOf(e.drop.windowID);

@@ -30,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "driver.h"
@@ -49,6 +50,8 @@ enum class EventKind : int {
   kFocus = 4,     // a: 1 gained, 0 lost
   kResized = 5,   // a, b: the new client size
   kExposed = 6,   // the tab shows again
+  kButton = 7,    // a, b: offset in the canvas; c: the MouseButton; d: 1 down, 0 up
+  kWheel = 8,     // a, b: offset in the canvas; c: the turn in WHEEL_DELTA units; d: 1 sideways
 };
 
 // Runs `task` on the page's main thread and waits for it.
@@ -147,9 +150,9 @@ class WebDriver final : public Driver {
   }
 
   // Queues an event of the page's handlers (main thread).
-  void queue(HWND hwnd, EventKind kind, int a, int b) {
+  void queue(HWND hwnd, EventKind kind, int a, int b, int c, int d) {
     std::lock_guard lock(stateMutex_);
-    events_.push_back(Event{hwnd, kind, a, b});
+    events_.push_back(Event{hwnd, kind, a, b, c, d});
   }
 
   // Draws what is pending of every window on its canvas (main thread, at each refresh).
@@ -172,7 +175,7 @@ class WebDriver final : public Driver {
   struct Event {
     HWND hwnd;
     EventKind kind;
-    int a, b;
+    int a, b, c, d;
   };
 
   static RECT unite(const RECT& a, const RECT& b) {
@@ -221,6 +224,21 @@ class WebDriver final : public Driver {
     EM_ASM({ morvaneWeb.draw($0, $1, $2, $3, $4, $5); }, hwnd, rgba_.data(), r.left, r.top, w, h);
   }
 
+  // The screen point of a pointer event's offset in its canvas, now the pointer's known
+  // position; nothing for a window gone (program thread).
+  std::optional<POINT> pointerAt(const Event& e) {
+    POINT origin{};
+    {
+      std::lock_guard lock(stateMutex_);
+      const auto it = origins_.find(e.hwnd);
+      if (it == origins_.end()) return std::nullopt;
+      origin = it->second;
+    }
+    cursorX_ = origin.x + e.a;
+    cursorY_ = origin.y + e.b;
+    return POINT{cursorX_, cursorY_};
+  }
+
   // Turns one queued event into the core's event (program thread).
   void deliver(const Event& e, EventSink& sink) {
     switch (e.kind) {
@@ -228,18 +246,17 @@ class WebDriver final : public Driver {
       case EventKind::kKeyUp:
         return sink.key(e.hwnd, static_cast<UINT>(e.a), e.kind == EventKind::kKeyDown,
                         static_cast<char>(e.b));
-      case EventKind::kPointer: {
-        POINT origin{};
-        {
-          std::lock_guard lock(stateMutex_);
-          const auto it = origins_.find(e.hwnd);
-          if (it == origins_.end()) return;
-          origin = it->second;
+      case EventKind::kPointer:
+        if (const auto p = pointerAt(e)) sink.mouseMoved(e.hwnd, p->x, p->y);
+        return;
+      case EventKind::kButton:
+        if (const auto p = pointerAt(e)) {
+          sink.mouseButton(e.hwnd, p->x, p->y, static_cast<MouseButton>(e.c), e.d != 0);
         }
-        cursorX_ = origin.x + e.a;
-        cursorY_ = origin.y + e.b;
-        return sink.mouseMoved(e.hwnd, cursorX_, cursorY_);
-      }
+        return;
+      case EventKind::kWheel:
+        if (const auto p = pointerAt(e)) sink.mouseWheel(e.hwnd, p->x, p->y, e.c, e.d != 0);
+        return;
       case EventKind::kFocus:
         return sink.windowFocus(e.hwnd, e.a != 0);
       case EventKind::kResized:
@@ -270,7 +287,8 @@ Driver& activeDriver() { return webDriver(); }
 }  // namespace morvane::plat
 
 // Called by the page's handlers (web_driver.js) with an event for window `hwnd`.
-extern "C" EMSCRIPTEN_KEEPALIVE void morvane_web_event(int hwnd, int kind, int a, int b) {
+extern "C" EMSCRIPTEN_KEEPALIVE void morvane_web_event(int hwnd, int kind, int a, int b, int c,
+                                                       int d) {
   using namespace morvane::plat;
-  webDriver().queue(static_cast<HWND>(hwnd), static_cast<EventKind>(kind), a, b);
+  webDriver().queue(static_cast<HWND>(hwnd), static_cast<EventKind>(kind), a, b, c, d);
 }

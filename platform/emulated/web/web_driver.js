@@ -5,7 +5,12 @@ var morvaneWeb = {
   windows: {},  // by window handle: {box, canvas, context, visible}
 
   // Event kinds, as web_driver.cpp numbers them.
-  kKeyDown: 1, kKeyUp: 2, kPointer: 3, kFocus: 4, kResized: 5, kExposed: 6,
+  kKeyDown: 1, kKeyUp: 2, kPointer: 3, kFocus: 4, kResized: 5, kExposed: 6, kButton: 7,
+  kWheel: 8,
+
+  // The core's mouse buttons (left, right, middle, X1, X2) by the DOM's button numbers.
+  buttons: [0, 2, 1, 3, 4],
+  kWheelDelta: 120,  // a notch of the wheel, as Windows counts it
 
   // Where the canvases go: the page's #morvane-windows, else the body.
   place: function() {
@@ -17,7 +22,7 @@ var morvaneWeb = {
     return Math.round(morvaneWeb.place().getBoundingClientRect().top + scrollY);
   },
 
-  send: function(hwnd, kind, a, b) { _morvane_web_event(hwnd, kind, a, b); },
+  send: function(hwnd, kind, a, b, c, d) { _morvane_web_event(hwnd, kind, a, b, c || 0, d || 0); },
 
   // The character a key types (0: none), as a Windows-1252 code.
   typed: function(e) {
@@ -49,12 +54,36 @@ var morvaneWeb = {
       send(hwnd, morvaneWeb.kKeyUp, e.keyCode, morvaneWeb.typed(e));
       e.preventDefault();
     });
-    var pointer = function(e) {
+    // Pointer events carry the offset in the canvas, outside it too while a button is held:
+    // the canvas then holds the pointer's capture, so that moves and the release outside
+    // the canvas still come here (the program decides whether it takes them).
+    var offset = function(e, kind, c, d) {
       var r = canvas.getBoundingClientRect();
-      send(hwnd, morvaneWeb.kPointer, Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top));
+      send(hwnd, kind, Math.floor(e.clientX - r.left), Math.floor(e.clientY - r.top), c, d);
     };
-    canvas.addEventListener('mousemove', pointer);
-    canvas.addEventListener('mousedown', function(e) { pointer(e); canvas.focus(); });
+    canvas.addEventListener('pointerdown', function(e) { canvas.setPointerCapture(e.pointerId); });
+    canvas.addEventListener('mousemove', function(e) { offset(e, morvaneWeb.kPointer); });
+    // One event per button, also for a second button pressed while one is held; the
+    // browser's own uses of the buttons (context menu, scrolling, history) are left out.
+    var button = function(down) {
+      return function(e) {
+        var b = morvaneWeb.buttons[e.button];
+        if (b !== undefined) offset(e, morvaneWeb.kButton, b, down ? 1 : 0);
+        if (down) canvas.focus();
+        e.preventDefault();
+      };
+    };
+    canvas.addEventListener('mousedown', button(true));
+    canvas.addEventListener('mouseup', button(false));
+    canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    // Each wheel event of the browser is one notch each way it turns (browsers measure
+    // the turn in pixels or lines, unlike one another).
+    canvas.addEventListener('wheel', function(e) {
+      var notch = morvaneWeb.kWheelDelta;
+      if (e.deltaY !== 0) offset(e, morvaneWeb.kWheel, e.deltaY < 0 ? notch : -notch, 0);
+      if (e.deltaX !== 0) offset(e, morvaneWeb.kWheel, e.deltaX > 0 ? notch : -notch, 1);
+      e.preventDefault();
+    }, {passive: false});
     canvas.addEventListener('focus', function() { send(hwnd, morvaneWeb.kFocus, 1, 0); });
     canvas.addEventListener('blur', function() { send(hwnd, morvaneWeb.kFocus, 0, 0); });
     if (resizable) {
