@@ -44,6 +44,21 @@ void onSetCursor() {
   }
 }
 
+// The MK_ bits of the mouse buttons.
+constexpr plat::WPARAM kButtonsHeld = plat::MK_LBUTTON | plat::MK_RBUTTON | plat::MK_MBUTTON |
+                                      plat::MK_XBUTTON1 | plat::MK_XBUTTON2;
+
+// A mouse button went down or up, the buttons held after it in WP: the window holds the
+// pointer's capture while any is held, so that the release reaches it, and moves keep
+// coming, wherever the pointer goes.
+void onButton(plat::WPARAM WP) {
+  if ((WP & kButtonsHeld) != 0) {
+    plat::SetCapture(state._HW);
+  } else {
+    plat::ReleaseCapture();
+  }
+}
+
 // WM_NCACTIVATE: bring a minimised window back when it is activated.
 void onNcActivate(plat::WPARAM WP) {
   if ((WP & 11) != 0 && plat::IsIconic(state._HW)) {
@@ -209,6 +224,16 @@ plat::LRESULT MORVANE_CALLBACK WNDPROC(plat::HWND HW, plat::UINT UM, plat::WPARA
       break;
     case plat::WM_NCACTIVATE:
       onNcActivate(WP);
+      break;
+    case plat::WM_LBUTTONDOWN:
+    case plat::WM_LBUTTONUP:
+    case plat::WM_RBUTTONDOWN:
+    case plat::WM_RBUTTONUP:
+    case plat::WM_MBUTTONDOWN:
+    case plat::WM_MBUTTONUP:
+    case plat::WM_XBUTTONDOWN:
+    case plat::WM_XBUTTONUP:
+      onButton(WP);
       break;
     case plat::WM_USER:
       queueUserMessage(UM, WP, LP);

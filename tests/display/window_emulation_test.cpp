@@ -1,6 +1,8 @@
 // The window as the user handles it, played by the emulation's headless driver: the
 // screen it is centred on, keys, resizing, minimising, closing, the pointer and the clock.
 #include <chrono>
+#include <tuple>
+#include <vector>
 
 #include "display_fixture.h"
 #include "headless/headless.h"
@@ -199,6 +201,41 @@ TEST_F(EmulatedWindowTest, CursorAtTheClientOriginIsPositionZero) {
   EXPECT_EQ(GETMOUSEPOSY(), 0);
   EXPECT_EQ(GETMOUSEWINX(), GETBORDERWIDTH());
   EXPECT_EQ(GETMOUSEABSX(), GETPOSX() + GETBORDERWIDTH());
+}
+
+// The library holds the pointer's capture while a button is down: a drag that ends off
+// the window brings its moves and its release all the same, even when they were made
+// before the program took the press; after it, a click off the window is not the window's.
+TEST_F(EmulatedWindowTest, ADragEndingOffTheWindowBringsItsMovesAndRelease) {
+  CREATEWIN(100, 100);
+  pump();
+  const std::int32_t left = GETPOSX() + GETBORDERWIDTH();
+  const std::int32_t top = GETPOSY() + GETBORDERHEIGHT() + GETBORDERTITLE();
+  // The pointer messages the program takes: number, wParam, lParam.
+  const auto taken = [] {
+    std::vector<std::tuple<plat::UINT, plat::WPARAM, plat::LPARAM>> out;
+    while (ISNEXTMSG()) {
+      const plat::MSG& m = state._MS;
+      if (m.message >= plat::WM_MOUSEMOVE && m.message <= plat::WM_MOUSEHWHEEL) {
+        out.emplace_back(m.message, m.wParam, m.lParam);
+      }
+    }
+    return out;
+  };
+  headless::mouseMove(left + 50, top + 50);
+  headless::mouseButton(plat::MouseButton::kLeft, true);
+  headless::mouseMove(left - 30, top + 150);
+  headless::mouseButton(plat::MouseButton::kLeft, false);
+  const auto in = plat::MAKELPARAM(50, 50);
+  const auto off = plat::MAKELPARAM(static_cast<plat::WORD>(-30), 150);
+  using Seen = std::vector<std::tuple<plat::UINT, plat::WPARAM, plat::LPARAM>>;
+  EXPECT_EQ(taken(), (Seen{{plat::WM_MOUSEMOVE, 0, in},
+                           {plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, in},
+                           {plat::WM_MOUSEMOVE, plat::MK_LBUTTON, off},
+                           {plat::WM_LBUTTONUP, 0, off}}));
+  headless::mouseButton(plat::MouseButton::kLeft, true);
+  headless::mouseButton(plat::MouseButton::kLeft, false);
+  EXPECT_EQ(taken(), Seen{});
 }
 
 TEST_F(EmulatedWindowTest, ArrowCursorOverTheClientArea) {
