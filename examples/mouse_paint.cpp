@@ -1,6 +1,6 @@
-// Drawing with the mouse: the pen follows the pointer over the window and leaves a
-// trail. Space lifts or lowers the pen, 1 2 3 pick its colour, C clears the page,
-// Esc ends the program (so does closing the window).
+// Drawing with the mouse: while the left button is held the pen leaves a trail where
+// the pointer goes. 1 2 3 pick its colour, C clears the page, Esc ends the program
+// (so does closing the window).
 //
 // The strokes go on an off-screen surface of our own, the page, which each frame
 // copies onto the main surface: the main surface is made anew (empty) whenever the
@@ -32,6 +32,14 @@ void stroke(PBITMAP page, std::int32_t x0, std::int32_t y0, std::int32_t x1, std
   }
 }
 
+// The client point a button message or WM_MOUSEMOVE carries: x in the low 16 bits of
+// lParam, y in the high 16 bits, both signed (left of or above the window while the
+// button is held outside it).
+std::int32_t pointX(plat::LPARAM lParam) { return static_cast<std::int16_t>(lParam & 0xFFFF); }
+std::int32_t pointY(plat::LPARAM lParam) {
+  return static_cast<std::int16_t>((lParam >> 16) & 0xFFFF);
+}
+
 }  // namespace
 
 int main() {
@@ -42,8 +50,7 @@ int main() {
                            static_cast<std::uint32_t>(GETSCRHEIGHT()), WHITE);
   const Colour colours[] = {BLACK, CRIMSON, ROYALBLUE};
   Colour pen = colours[0];
-  bool penDown = true;
-  bool havePoint = false;  // false until the pointer has been seen with the pen down
+  bool penDown = false;  // from the left button's press to its release
   std::int32_t lastX = 0;
   std::int32_t lastY = 0;
   bool quit = false;
@@ -53,24 +60,22 @@ int main() {
       if (m.message == plat::WM_KEYDOWN) {
         const auto key = static_cast<KeyCode>(m.wParam);
         if (key == K_ESC) quit = true;
-        if (key == K_SPACE) {
-          penDown = !penDown;
-          havePoint = false;
-        }
         if (key == K_C) CLEAR(page, WHITE);
         if (key >= K_1 && key <= K_3) pen = colours[key - K_1];
-      } else if (m.message == plat::WM_MOUSEMOVE && penDown) {
-        // The pointer's position in the client area: x in the low 16 bits, y in the high.
-        const std::int32_t x = static_cast<std::int16_t>(m.lParam & 0xFFFF);
-        const std::int32_t y = static_cast<std::int16_t>((m.lParam >> 16) & 0xFFFF);
-        if (havePoint) {
-          stroke(page, lastX, lastY, x, y, pen);
-        } else {
-          dot(page, x, y, pen);
-        }
+      } else if (m.message == plat::WM_LBUTTONDOWN) {
+        // The library holds the pointer's capture while a button is down: the release
+        // comes even when the button is let go outside the window.
+        penDown = true;
+        lastX = pointX(m.lParam);
+        lastY = pointY(m.lParam);
+        dot(page, lastX, lastY, pen);
+      } else if ((m.message == plat::WM_MOUSEMOVE || m.message == plat::WM_LBUTTONUP) && penDown) {
+        const std::int32_t x = pointX(m.lParam);
+        const std::int32_t y = pointY(m.lParam);
+        stroke(page, lastX, lastY, x, y, pen);
         lastX = x;
         lastY = y;
-        havePoint = true;
+        penDown = m.message == plat::WM_MOUSEMOVE;
       }
     }
     CLEAR();  // the window's background, WHITE

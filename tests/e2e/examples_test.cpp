@@ -31,6 +31,7 @@ constexpr std::uint32_t kYellow = 0x00FFFF;
 constexpr std::uint32_t kMagenta = 0xFF00FF;
 constexpr std::uint32_t kCrimson = 0x3C14DC;
 constexpr std::uint32_t kLime = 0x00FF00;
+constexpr std::uint32_t kGold = 0x00D7FF;
 
 // The Wine prefix of the examples, or nothing for native ones.
 std::optional<std::string> winePrefix() {
@@ -150,35 +151,75 @@ TEST_F(ExampleTest, MovingBoxShowsTextAndAMovingBoxAndEndsOnEscape) {
   endWithEscape();
 }
 
-TEST_F(ExampleTest, MousePaintDrawsWhereThePointerGoesWithThePenDownOnly) {
+// X numbers the pointer's buttons: 1 the left, 4 and 5 a notch of the wheel away from the
+// user and toward, 6 and 7 to the left and right.
+void click(XSession& x, int button) {
+  x.pressButton(button, true);
+  x.pressButton(button, false);
+}
+
+// What a screenshot is waited for: colour `c` at (x, y).
+auto showing(int x, int y, std::uint32_t c) {
+  return [=](const Image& i) { return i.at(x, y) == c; };
+}
+
+TEST_F(ExampleTest, MousePaintDrawsWhileTheLeftButtonIsHeld) {
   ASSERT_TRUE(open("mouse_paint")) << child_->output();
   ASSERT_TRUE(eventually([&] { return x_.grab(window_).width >= 480; })) << "no window content";
-  // A window opened under the pointer may be told of the pointer late (Wine turns the
-  // pointer entering into a move whenever that arrives): draw once, then clear the
-  // page (C) so that a late point leaves nothing the strokes below are checked against.
-  actUntil([&] { x_.movePointer(window_, 100, 150); },
-           [&] { return x_.grab(window_).at(100, 150) == kBlack; });
-  actUntil([&] { x_.pressKey(window_, XK_c); },
-           [&] { return x_.grab(window_).at(100, 150) == kWhite; });
-  // Pen down: a first point, then a stroke to the second one.
-  actUntil([&] { x_.movePointer(window_, 100, 151); },
-           [&] { return x_.grab(window_).at(100, 150) == kBlack; });
-  x_.movePointer(window_, 300, 150);
-  const Image stroke = x_.grabWhen(window_, [](const Image& i) { return i.at(300, 150) == kBlack; });
-  for (int x : {100, 150, 200, 250, 300}) EXPECT_EQ(stroke.at(x, 150), kBlack) << "x " << x;
-  // Pen up, a move, pen down in crimson: no line joins the strokes.
-  x_.pressKey(window_, XK_space);
-  x_.movePointer(window_, 300, 250);
-  x_.pressKey(window_, XK_space);
-  x_.pressKey(window_, XK_2);
+  // The button pressed at a first point, held to a second: a stroke between them.
+  x_.movePointer(window_, 100, 150);
+  x_.pressButton(1, true);
+  ASSERT_EQ(x_.grabWhen(window_, showing(100, 150, kBlack)).at(100, 150), kBlack)
+      << "no dot where the button went down";
   // Moves waiting in the queue are merged into the last, as on Windows: wait for each point.
-  actUntil([&] { x_.movePointer(window_, 100, 250); },
-           [&] { return x_.grab(window_).at(100, 250) == kCrimson; });
+  x_.movePointer(window_, 300, 150);
+  const Image stroke = x_.grabWhen(window_, showing(300, 150, kBlack));
+  for (int x : {100, 150, 200, 250, 300}) EXPECT_EQ(stroke.at(x, 150), kBlack) << "x " << x;
+  // Let go, moved, pressed again in crimson: no line joins the strokes.
+  x_.pressButton(1, false);
+  x_.movePointer(window_, 300, 250);
+  x_.pressKey(window_, XK_2);
+  x_.movePointer(window_, 100, 250);
+  x_.pressButton(1, true);
+  x_.grabWhen(window_, showing(100, 250, kCrimson));
   x_.movePointer(window_, 100, 300);
-  const Image second = x_.grabWhen(window_, [](const Image& i) { return i.at(100, 300) == kCrimson; });
+  const Image second = x_.grabWhen(window_, showing(100, 300, kCrimson));
   EXPECT_EQ(second.at(100, 275), kCrimson);
-  EXPECT_EQ(second.at(300, 200), kWhite) << "drawn with the pen up";
-  EXPECT_EQ(second.at(200, 200), kWhite) << "joined to where the pen went up";
+  EXPECT_EQ(second.at(300, 200), kWhite) << "drawn with the button up";
+  EXPECT_EQ(second.at(200, 200), kWhite) << "joined to where the button was let go";
+  // Dragged off the window and let go there: the release reaches the program, so the
+  // moves back over the window draw nothing; a click elsewhere shows they were taken.
+  x_.movePointer(window_, -40, 300);
+  x_.pressButton(1, false);
+  x_.movePointer(window_, 200, 320);
+  x_.movePointer(window_, 250, 330);
+  x_.movePointer(window_, 400, 100);
+  click(x_, 1);
+  const Image after = x_.grabWhen(window_, showing(400, 100, kCrimson));
+  ASSERT_EQ(after.at(400, 100), kCrimson) << "the click after the drag";
+  EXPECT_EQ(after.at(200, 320), kWhite) << "drawn after the button was let go off the window";
+  EXPECT_EQ(after.at(250, 330), kWhite) << "drawn after the button was let go off the window";
+  endWithEscape();
+}
+
+TEST_F(ExampleTest, WheelZoomSizesAndMovesTheSquareWithTheWheel) {
+  ASSERT_TRUE(open("wheel_zoom")) << child_->output();
+  const auto side = [](int n) { return [n](const Image& i) { return count(i, kGold) == n * n; }; };
+  ASSERT_EQ(count(x_.grabWhen(window_, side(100)), kGold), 100 * 100) << "no 100 by 100 square";
+  x_.movePointer(window_, 240, 180);
+  // Two notches away: 40 pixels larger; one toward: 20 smaller.
+  click(x_, 4);
+  click(x_, 4);
+  EXPECT_EQ(count(x_.grabWhen(window_, side(140)), kGold), 140 * 140) << "two notches away";
+  click(x_, 5);
+  const Image smaller = x_.grabWhen(window_, side(120));
+  EXPECT_EQ(count(smaller, kGold), 120 * 120) << "a notch toward";
+  // A notch to the right moves it 20 pixels right.
+  const int left = leftmost(smaller, kGold);
+  click(x_, 7);
+  const Image moved =
+      x_.grabWhen(window_, [&](const Image& i) { return leftmost(i, kGold) != left; });
+  EXPECT_EQ(leftmost(moved, kGold), left + 20);
   endWithEscape();
 }
 

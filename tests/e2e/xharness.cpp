@@ -482,6 +482,19 @@ void XSession::movePointer(unsigned long window, int x, int y) {
   XSync(d, False);
 }
 
+void XSession::pressButton(int button, bool down) {
+  Display* d = dpy(display_);
+  XTestFakeButtonEvent(d, static_cast<unsigned>(button), down ? True : False, CurrentTime);
+  XSync(d, False);
+}
+
+void XSession::holdKey(unsigned long window, unsigned long keysym, bool down) {
+  Display* d = dpy(display_);
+  XSetInputFocus(d, window, RevertToParent, CurrentTime);
+  XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), down ? True : False, CurrentTime);
+  XSync(d, False);
+}
+
 std::string readText(const Image& image, int x, int y, int maxChars,
                      const plat::fonts::BitmapFont& font, std::uint32_t fg) {
   std::string text;

@@ -215,6 +215,16 @@ class XSession {
   // Moves the pointer to (x, y) of the window's client area as a user would (XTest).
   void movePointer(unsigned long window, int x, int y);
 
+  // Presses (down) or lets go of the pointer's button `button` where the pointer is, as a
+  // user would (XTest). X numbers the buttons 1 left, 2 middle, 3 right, 8 back and 9
+  // forward; a notch of the wheel is a press and release of 4 (away from the user), 5
+  // (toward), 6 (left) or 7 (right).
+  void pressButton(int button, bool down);
+
+  // Gives the window the keyboard focus and holds the key `keysym` down (down) or lets it
+  // go, as a user would (XTest).
+  void holdKey(unsigned long window, unsigned long keysym, bool down);
+
  private:
   void* display_ = nullptr;  // the Xlib Display*
 };
