@@ -4,10 +4,13 @@
 # through its own loader, so that the process started is the program itself (with
 # both Wines installed, the `wine` command hands a 64-bit program over to another
 # process).
-#   scripts/wine-run.sh WINEPREFIX PROGRAM.exe [ARGS...]
+#   scripts/wine-run.sh [--collect-output] WINEPREFIX PROGRAM.exe [ARGS...]
 # The prefix is made on first use, for the program's word size. Needs an X display
 # (scripts/with-x.sh). A program that imports a DLL found neither beside it nor in Wine
-# is not started: one line names the DLL.
+# is not started: one line names the DLL. --collect-output writes the program's stdout
+# and stderr when it has ended, from files, instead of handing it the caller's own, and
+# is then not the program's own process: for test runners that read a program's output
+# to its end (ctest's emulator).
 #   scripts/wine-run.sh --check win32|win64
 # Fails with one line saying why when that Wine cannot run here: status 3 when the
 # kernel executes no 32-bit x86 code (scripts/i386-run.sh makes it run), 1 otherwise.
@@ -121,10 +124,28 @@ case "${1:-}" in
     ;;
 esac
 
+collect=false
+if [ "$1" = --collect-output ]; then
+  collect=true
+  shift
+fi
 export WINEPREFIX=$(realpath -m "$1")
 shift
 arch=$(arch_of "$1")
 check_imports "$1" "$arch"
 check "$arch"
 make_prefix "$arch"
-exec "$(loader_of "$arch")" "$@"
+if ! $collect; then
+  exec "$(loader_of "$arch")" "$@"
+fi
+# The program's output goes to a file, written out when it ends. A window's first
+# program starts Wine's desktop process, which inherits the program's output and lives
+# as long as any program of the prefix shows a window: it then holds that file open,
+# not the caller's pipe, which a caller reading to its end (ctest) would wait on.
+output=$(mktemp -d)
+trap 'rm -rf "$output"' EXIT
+status=0
+"$(loader_of "$arch")" "$@" >"$output/out" 2>"$output/err" || status=$?
+cat "$output/out"
+cat "$output/err" >&2
+exit "$status"
