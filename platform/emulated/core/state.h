@@ -155,8 +155,8 @@ class Platform {
   HBITMAP defaultBitmap;                                     // the 1 by 1 bitmap of new memory contexts
   std::atomic<HCURSOR> currentCursor{0};                     // the cursor set by SetCursor
   std::atomic<LONG> cursorX{0}, cursorY{0};                  // last known pointer position (screen)
-  std::atomic<HWND> capture{0};                              // the window SetCapture named (0: none)
-  std::atomic<WPARAM> heldKeys{0};                           // MK_ bits of the buttons and keys held
+  std::atomic<HWND> capture{0};                              // the window with the capture (0: none)
+  std::atomic<WPARAM> heldKeys{0};                           // MK_ bits of buttons and keys held
   std::int64_t start;                                        // the driver's clock when the platform started, ns
   std::uint64_t epoch;                                       // distinguishes platform instances
 };

@@ -614,7 +614,9 @@ void SdlDriver::translate(const SDL_Event& e, std::vector<std::function<void(Eve
       const int right = e.wheel.x * turn;
       const POINT p = *at;
       if (up != 0) out.push_back([=](EventSink& s) { s.mouseWheel(hwnd, p.x, p.y, up, false); });
-      if (right != 0) out.push_back([=](EventSink& s) { s.mouseWheel(hwnd, p.x, p.y, right, true); });
+      if (right != 0) {
+        out.push_back([=](EventSink& s) { s.mouseWheel(hwnd, p.x, p.y, right, true); });
+      }
       return;
     }
     case SDL_DROPFILE: {
