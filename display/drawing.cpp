@@ -86,6 +86,7 @@ void replaceSelected(plat::HGDIOBJ& current, plat::HDC& currentDc, int stockStan
 
 void noteDrawn(PBITMAP B, std::int64_t left, std::int64_t top, std::int64_t right,
                std::int64_t bottom) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   if (B == nullptr) return;
   if (B == state._PMSCR) {
     state.unshown.markAll();
@@ -99,6 +100,7 @@ void noteDrawn(PBITMAP B, std::int64_t left, std::int64_t top, std::int64_t righ
 }
 
 PBITMAP CREATEBMP(std::uint32_t W, std::uint32_t H, Colour C) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   return makeSurface(W, H, C,
                      [](int w, int h) { return plat::CreateCompatibleBitmap(state._DC, w, h); });
 }
@@ -123,11 +125,13 @@ PBITMAP createMainSurface() {
 }
 
 PBITMAP CREATEBMP(PBITMAP B) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   const BITMAP& model = recordOf(B);
   return CREATEBMP(model.WIDTH, model.HEIGHT, model.COLOR);
 }
 
 void RELEASEBMP(PBITMAP B) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   if (B == nullptr) return;
   // The brush and the font may be selected into this context; they outlive it.
   if (state.brushDc == B->DC) state.brushDc = 0;
@@ -143,18 +147,21 @@ void RELEASEBMP(PBITMAP B) {
 }
 
 void RELEASEBMP() {
+  const rt::LibraryCall call(__builtin_return_address(0));
   RELEASEBMP(state._PMSCR);
   RELEASEBMP(state._PMAIN);
   state._PMAIN = nullptr;
 }
 
 void SETBRUSHCOLOR(PBITMAP B, Colour C) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   const plat::HBRUSH brush = C == TRANSPARENT ? plat::GetStockObject(plat::NULL_BRUSH)
                                               : plat::CreateSolidBrush(C);
   replaceSelected(state._BR, state.brushDc, plat::WHITE_BRUSH, brush, dcOf(B));
 }
 
 void BAR(PBITMAP B, std::int32_t X, std::int32_t Y, std::int32_t W, std::int32_t H, Colour C) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   const plat::RECT rect{X, Y, rt::add(X, W), rt::add(Y, H)};
   SETBRUSHCOLOR(B, C);
   plat::FillRect(dcOf(B), &rect, state._BR);
@@ -163,23 +170,32 @@ void BAR(PBITMAP B, std::int32_t X, std::int32_t Y, std::int32_t W, std::int32_t
 }
 
 void BAR(std::uint32_t X, std::uint32_t Y, std::int32_t W, std::int32_t H, Colour C) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   BAR(state._PMAIN, checkedCoordinate(X), checkedCoordinate(Y), W, H, C);
 }
 
 void CLEAR(PBITMAP B, Colour C) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   const BITMAP& surface = recordOf(B);
   BAR(B, 0, 0, checkedCoordinate(surface.WIDTH), checkedCoordinate(surface.HEIGHT), C);
 }
 
-void CLEAR(PBITMAP B) { CLEAR(B, state._CBG); }
+void CLEAR(PBITMAP B) {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  CLEAR(B, state._CBG);
+}
 
-void CLEAR() { CLEAR(state._PMAIN); }
+void CLEAR() {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  CLEAR(state._PMAIN);
+}
 
 std::uint8_t GETALPHA(Colour C) { return static_cast<std::uint8_t>(C >> 24); }
 
 void DRAWBMP(PBITMAP BS, PBITMAP BD, std::uint32_t XS, std::uint32_t YS, std::uint32_t WS,
              std::uint32_t HS, std::uint32_t XD, std::uint32_t YD, std::uint32_t WD,
              std::uint32_t HD, Colour C) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   const std::uint8_t level = GETALPHA(C);
   const Colour key = C & 0xFFFFFFu;
   if (level == 0) {
@@ -198,31 +214,42 @@ void DRAWBMP(PBITMAP BS, PBITMAP BD, std::uint32_t XS, std::uint32_t YS, std::ui
 
 void DRAWBMP(PBITMAP BS, PBITMAP BD, std::uint32_t XD, std::uint32_t YD, std::uint32_t WD,
              std::uint32_t HD, Colour C) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   const BITMAP& source = recordOf(BS);
   DRAWBMP(BS, BD, 0, 0, source.WIDTH, source.HEIGHT, XD, YD, WD, HD, C);
 }
 
 void drawUnscaledAt(PBITMAP BS, PBITMAP BD, std::uint32_t XD, std::uint32_t YD, Colour C) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   const BITMAP& source = recordOf(BS);
   DRAWBMP(BS, BD, XD, YD, source.WIDTH, source.HEIGHT, C);
 }
 
-void DRAWBMP(PBITMAP BS, PBITMAP BD, Colour C) { DRAWBMP(BS, BD, 0u, 0u, C); }
+void DRAWBMP(PBITMAP BS, PBITMAP BD, Colour C) {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  DRAWBMP(BS, BD, 0u, 0u, C);
+}
 
-void DRAWBMP(PBITMAP BS, PBITMAP BD) { DRAWBMP(BS, BD, recordOf(BS).COLOR); }
+void DRAWBMP(PBITMAP BS, PBITMAP BD) {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  DRAWBMP(BS, BD, recordOf(BS).COLOR);
+}
 
 void DRAWBMP(PBITMAP B, std::uint32_t XS, std::uint32_t YS, std::uint32_t WS, std::uint32_t HS,
              std::uint32_t XD, std::uint32_t YD, std::uint32_t WD, std::uint32_t HD, Colour C) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   DRAWBMP(B, state._PMAIN, XS, YS, WS, HS, XD, YD, WD, HD, C);
 }
 
 void DRAWBMP(PBITMAP B, std::uint32_t XD, std::uint32_t YD, std::uint32_t WD, std::uint32_t HD,
              Colour C) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   const BITMAP& source = recordOf(B);
   DRAWBMP(B, 0u, 0u, source.WIDTH, source.HEIGHT, XD, YD, WD, HD, C);
 }
 
 void DRAWBMP(PBITMAP B, std::uint32_t XD, std::uint32_t YD, std::uint32_t WD, std::uint32_t HD) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   DRAWBMP(B, XD, YD, WD, HD, recordOf(B).COLOR);
 }
 

@@ -20,6 +20,7 @@ int countOf(std::string_view S) { return rt::narrow<int>(S.size()); }
 }  // namespace
 
 void SETFONT(PBITMAP B) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   const plat::HFONT font = plat::CreateFontA(
       rt::narrow<int>(state._FH), rt::narrow<int>(state._FW), 0, 0, rt::narrow<int>(state._FWG),
       state._FLT, state._FUD, state._FSK, state._FCS, 0, 0, 0, 0, AS2PC(state._FFN));
@@ -31,15 +32,20 @@ void SETFONT(PBITMAP B) {
   }
 }
 
-void SETFONT() { SETFONT(state._PMAIN); }
+void SETFONT() {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  SETFONT(state._PMAIN);
+}
 
 void GETSTRINGSIZE(std::string_view S) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   // A refused measurement (no window) leaves an empty extent rather than the previous one.
   state._STRZ = plat::SIZE{0, 0};
   plat::GetTextExtentPointA(state._DC, countedChars(S), countOf(S), &state._STRZ);
 }
 
 std::uint32_t GETSTRINGWIDTH(std::string_view S) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   GETSTRINGSIZE(S);
   if (state._STRZ.cy <= 0) return 0;
   const std::int64_t scaled = static_cast<std::int64_t>(state._STRZ.cx) * state._FH;
@@ -51,6 +57,7 @@ std::uint32_t GETSTRINGWIDTH(std::string_view S) {
 
 void DRAWTEXTXY(PBITMAP B, std::string_view S, std::uint32_t X, std::uint32_t Y, Colour CFG,
                 Colour CBG) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   const plat::HDC dc = dcOf(B);
   const int x = rt::narrow<int>(X);
   const int y = rt::narrow<int>(Y);
@@ -69,6 +76,7 @@ void DRAWTEXTXY(PBITMAP B, std::string_view S, std::uint32_t X, std::uint32_t Y,
 }
 
 void DRAWTEXTXY(std::string_view S, std::uint32_t X, std::uint32_t Y, Colour CFG, Colour CBG) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   DRAWTEXTXY(state._PMAIN, S, X, Y, CFG, CBG);
 }
 

@@ -38,16 +38,24 @@ double counterSeconds() {
   return static_cast<double>(count) / static_cast<double>(frequency);
 }
 
-double GETTIMER() { return counterSeconds() - state._TBEGIN; }
+double GETTIMER() {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  return counterSeconds() - state._TBEGIN;
+}
 
-void DELAY(std::uint32_t T) { plat::Sleep(T); }
+void DELAY(std::uint32_t T) {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  plat::Sleep(T);
+}
 
 void ADDFPS() {
+  const rt::LibraryCall call(__builtin_return_address(0));
   state._MSCNTI = rt::add(state._MSCNTI, 1u);
   FRESHFPS();
 }
 
 void FRESHFPS() {
+  const rt::LibraryCall call(__builtin_return_address(0));
   state._MSCNTI = wrapStampSlot(state._MSCNTI);
   state._MSCNT[state._MSCNTI] = GETTIMER();
   dropStaleStamps();
@@ -61,35 +69,78 @@ void dropStaleStamps() {
   }
 }
 
-std::uint32_t GETWIDTH() { return rt::narrow<std::uint32_t>(state._W); }
+std::uint32_t GETWIDTH() {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  return rt::narrow<std::uint32_t>(state._W);
+}
 
-std::uint32_t GETHEIGHT() { return rt::narrow<std::uint32_t>(state._H); }
+std::uint32_t GETHEIGHT() {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  return rt::narrow<std::uint32_t>(state._H);
+}
 
-std::int32_t GETSCRWIDTH() { return plat::GetSystemMetrics(plat::SM_CXSCREEN); }
+std::int32_t GETSCRWIDTH() {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  return plat::GetSystemMetrics(plat::SM_CXSCREEN);
+}
 
-std::int32_t GETSCRHEIGHT() { return plat::GetSystemMetrics(plat::SM_CYSCREEN); }
+std::int32_t GETSCRHEIGHT() {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  return plat::GetSystemMetrics(plat::SM_CYSCREEN);
+}
 
-std::int32_t GETBORDERTITLE() { return plat::GetSystemMetrics(plat::SM_CYCAPTION); }
+std::int32_t GETBORDERTITLE() {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  return plat::GetSystemMetrics(plat::SM_CYCAPTION);
+}
 
-std::int32_t GETBORDERWIDTH() { return plat::GetSystemMetrics(plat::SM_CXFRAME); }
+std::int32_t GETBORDERWIDTH() {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  return plat::GetSystemMetrics(plat::SM_CXFRAME);
+}
 
-std::int32_t GETBORDERHEIGHT() { return plat::GetSystemMetrics(plat::SM_CYFRAME); }
+std::int32_t GETBORDERHEIGHT() {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  return plat::GetSystemMetrics(plat::SM_CYFRAME);
+}
 
-std::int32_t GETPOSX() { return windowRect().left; }
+std::int32_t GETPOSX() {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  return windowRect().left;
+}
 
-std::int32_t GETPOSY() { return windowRect().top; }
+std::int32_t GETPOSY() {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  return windowRect().top;
+}
 
-std::int32_t GETMOUSEABSX() { return cursorPos().x; }
+std::int32_t GETMOUSEABSX() {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  return cursorPos().x;
+}
 
-std::int32_t GETMOUSEABSY() { return cursorPos().y; }
+std::int32_t GETMOUSEABSY() {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  return cursorPos().y;
+}
 
-std::int32_t GETMOUSEWINX() { return rt::sub(GETMOUSEABSX(), GETPOSX()); }
+std::int32_t GETMOUSEWINX() {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  return rt::sub(GETMOUSEABSX(), GETPOSX());
+}
 
-std::int32_t GETMOUSEWINY() { return rt::sub(GETMOUSEABSY(), GETPOSY()); }
+std::int32_t GETMOUSEWINY() {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  return rt::sub(GETMOUSEABSY(), GETPOSY());
+}
 
-std::int32_t GETMOUSEPOSX() { return rt::sub(GETMOUSEWINX(), GETBORDERWIDTH()); }
+std::int32_t GETMOUSEPOSX() {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  return rt::sub(GETMOUSEWINX(), GETBORDERWIDTH());
+}
 
 std::int32_t GETMOUSEPOSY() {
+  const rt::LibraryCall call(__builtin_return_address(0));
   return rt::sub(rt::sub(GETMOUSEWINY(), GETBORDERHEIGHT()), GETBORDERTITLE());
 }
 

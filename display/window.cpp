@@ -132,11 +132,18 @@ void showUnshown() {
 
 }  // namespace
 
-void CREATEWIN(std::uint32_t W, std::uint32_t H) { CREATEWIN(W, H, BLACK); }
+void CREATEWIN(std::uint32_t W, std::uint32_t H) {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  CREATEWIN(W, H, BLACK);
+}
 
-void CREATEWIN(std::uint32_t W, std::uint32_t H, Colour C) { CREATEWIN(W, H, WHITE, C); }
+void CREATEWIN(std::uint32_t W, std::uint32_t H, Colour C) {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  CREATEWIN(W, H, WHITE, C);
+}
 
 void CREATEWIN(std::uint32_t W, std::uint32_t H, Colour CFG, Colour CBG) {
+  const rt::LibraryCall call(__builtin_return_address(0));
   state._W = rt::narrow<std::int32_t>(W);
   state._H = rt::narrow<std::int32_t>(H);
   state._X = MAX(0, rt::sub(GETSCRWIDTH(), state._W) / 2);
@@ -148,7 +155,10 @@ void CREATEWIN(std::uint32_t W, std::uint32_t H, Colour CFG, Colour CBG) {
   CLEAR();
 }
 
-void SETTITLE(std::string_view S) { plat::SetWindowTextA(state._HW, std::string(S).c_str()); }
+void SETTITLE(std::string_view S) {
+  const rt::LibraryCall call(__builtin_return_address(0));
+  plat::SetWindowTextA(state._HW, std::string(S).c_str());
+}
 
 void WININIT() {
   WINREGISTER();
@@ -245,6 +255,7 @@ plat::LRESULT MORVANE_CALLBACK WNDPROC(plat::HWND HW, plat::UINT UM, plat::WPARA
 }
 
 bool CUSTOMMSG() {
+  const rt::LibraryCall call(__builtin_return_address(0));
   plat::MSG& entry = state._MSUSR[state._MSI];
   if (entry.message == 0) {
     // Nothing pending. After an overflow the read position trails the write position
@@ -260,6 +271,7 @@ bool CUSTOMMSG() {
 }
 
 bool ISNEXTMSG() {
+  const rt::LibraryCall call(__builtin_return_address(0));
   if (CUSTOMMSG()) return true;
   if (!plat::PeekMessageA(&state._MS, state._HW, 0, 0, plat::PM_REMOVE)) return false;
   SENDMSG();
@@ -267,11 +279,13 @@ bool ISNEXTMSG() {
 }
 
 void SENDMSG() {
+  const rt::LibraryCall call(__builtin_return_address(0));
   plat::TranslateMessage(&state._MS);
   plat::DispatchMessageA(&state._MS);
 }
 
 void FRESHWIN() {
+  const rt::LibraryCall call(__builtin_return_address(0));
   if (!state.unshown.empty()) showUnshown();
   state.unshown.clear();
   ADDFPS();

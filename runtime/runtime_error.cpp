@@ -183,7 +183,9 @@ void fail(RuntimeError error, const void* where) {
 // One byte before the return address: inside the call itself, whose line addr2line then
 // names (a call that does not return may be the last instruction of its function).
 void fail(RuntimeError error) {
-  fail(error, static_cast<const char*>(__builtin_return_address(0)) - 1);
+  const void* returnAddress = LibraryCall::site();
+  if (returnAddress == nullptr) returnAddress = __builtin_return_address(0);
+  fail(error, static_cast<const char*>(returnAddress) - 1);
 }
 
 void installHandlers() {

@@ -37,10 +37,35 @@ inline constexpr int kDisplayUnavailable = 69;
 // change the status. When two threads end the process together, only the first reports.
 [[noreturn]] void quit(int status, std::string_view line);
 
+// A call from a program into a library routine, open while the routine runs. A run-time
+// error on a thread with such a call open is reported at the place in the program that
+// made it, not at the failing test inside the library, so that addr2line names the
+// program's own line. Every public routine of a library opens one first thing, with its
+// return address (`const rt::LibraryCall call(__builtin_return_address(0));`); the
+// outermost call counts, so routines the library calls itself (a shorter form filling
+// in defaults and calling a fuller one) keep the program's place.
+class LibraryCall {
+ public:
+  explicit LibraryCall(const void* returnAddress) noexcept : outer_(site_) {
+    if (outer_ == nullptr) site_ = returnAddress;
+  }
+  ~LibraryCall() { site_ = outer_; }
+  LibraryCall(const LibraryCall&) = delete;
+  LibraryCall& operator=(const LibraryCall&) = delete;
+
+  // The return address into the program of the call open on this thread; null for none.
+  static const void* site() noexcept { return site_; }
+
+ private:
+  const void* outer_;                                  // the call open before (null: none)
+  static inline thread_local const void* site_ = nullptr;  // the outermost call's return address
+};
+
 // Reports `error` at code address `where` (as loaded) and ends the process with its number.
 [[noreturn]] void fail(RuntimeError error, const void* where);
 
-// Reports `error` at the caller's code address and ends the process.
+// Reports `error` at the caller's code address, or at the program's call into a library
+// (LibraryCall) when one is open on this thread, and ends the process.
 [[noreturn]] __attribute__((noinline)) void fail(RuntimeError error);
 
 // Makes an allocation that fails end the process with run-time error 203, and an
