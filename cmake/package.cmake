@@ -70,11 +70,33 @@ string(REGEX REPLACE "/$" "" pc_prefix "${pc_prefix}")
 configure_file(cmake/morvane-display.pc.in ${CMAKE_CURRENT_BINARY_DIR}/morvane-display.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/morvane-display.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT library)
-install(FILES README.md docs/display.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT library)
+install(FILES README.md docs/display.md docs/reference.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT library)
+# The licence (zlib): at the top of the zip; in each Debian package as the
+# machine-readable copyright file Debian's policy asks for.
 if(WIN32)
-  install(FILES README.md DESTINATION . COMPONENT programs)  # at the top of the zip
+  install(FILES README.md LICENSE DESTINATION . COMPONENT programs)
+else()
+  # The text of LICENSE after its copyright line, each line indented by a space and
+  # each blank line written " .", as that format has it.
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE license_text)
+  string(REGEX REPLACE "^[^\n]*\n\n" "" license_text "${license_text}")
+  string(REGEX REPLACE "\n$" "" license_text "${license_text}")
+  string(REPLACE "\n\n" "\n.\n" license_text "${license_text}")
+  string(REPLACE "\n" "\n " license_text " ${license_text}")
+  configure_file(cmake/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/copyright @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/morvane COMPONENT programs)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/morvane-dev COMPONENT library)
 endif()
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT library)
+if(WIN32)
+  # The toolchain files of Debian's mingw-w64 compilers, for building against the zip
+  # from Linux: -DCMAKE_TOOLCHAIN_FILE=<zip>/lib/cmake/morvane/mingw-x86_64.cmake.
+  install(FILES cmake/mingw.cmake cmake/mingw-x86_64.cmake cmake/mingw-i686.cmake
+          DESTINATION ${config_dir} COMPONENT library)
+endif()
 
 # Installing and packing build only what is installed (scripts/package.sh builds it
 # first), not every test of the build folder.

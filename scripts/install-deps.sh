@@ -3,34 +3,42 @@
 # testing morvane needs, and nothing when they are all present already. Where the
 # kernel executes no 32-bit x86 code, it also fetches qemu-i386 for
 # scripts/i386-run.sh (once; it stays in the user's cache).
+#   scripts/install-deps.sh [--packaging]
+# --packaging installs only what building the programs and the library and making the
+# release packages need (scripts/package.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-packages=(
+packaging=(
   build-essential cmake pkg-config   # compiler and build system
   libsdl2-dev                        # real windows (the SDL2 backend of the platform layer)
   console-setup-linux                # the PSF console fonts embedded at build time
-  libgtest-dev libgmock-dev          # unit tests
-  libbenchmark-dev                   # benchmarks
   libx11-dev libx11-xcb-dev          # the SDL backend's X error handlers; end-to-end tests drive X windows
-  xvfb openbox x11-utils             # a real X server without a screen, a window manager, xdpyinfo and xprop
-  imagemagick                        # screenshots as PNG for people to look at
   g++-mingw-w64-i686-posix           # Windows builds, 32-bit (posix threads: std::thread)
   g++-mingw-w64-x86-64-posix         # Windows builds, 64-bit
+  file                               # release packages: CPack's Debian dependency scan
+  ccache                             # compiler cache: a rebuild on the same machine recompiles only what changed
+)
+testing=(
+  libgtest-dev libgmock-dev          # unit tests
+  libbenchmark-dev                   # benchmarks
+  xvfb openbox x11-utils             # a real X server without a screen, a window manager, xdpyinfo and xprop
+  imagemagick                        # screenshots as PNG for people to look at
   googletest                         # GoogleTest sources, built for Windows
   wine wine64                        # runs the 64-bit Windows build's tests and programs
   wine32:i386                        # runs the 32-bit Windows build's tests and programs
   libxtst-dev                        # end-to-end tests press keys and move the pointer (XTest)
-  file unzip                         # release packages: CPack's Debian dependency scan; the zips' check
+  unzip                              # the release zips' check
   emscripten nodejs                  # the WebAssembly build (emcc, clang, lld, binaryen) and node to run its tests
   chromium                           # headless browser of the web pages' end-to-end tests
-  ccache                             # compiler cache: a rebuild on the same machine recompiles only what changed
 )
+packages=("${packaging[@]}")
+[ "${1:-}" = --packaging ] || packages+=("${testing[@]}")
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 # 32-bit Wine is a package of the i386 architecture, which dpkg must know first.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if [ "${1:-}" != --packaging ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   echo "adding the i386 architecture (32-bit Wine)"
   $sudo dpkg --add-architecture i386
 fi
@@ -50,6 +58,7 @@ fi
 # package is fetched with apt-get through an apt directory of our own, so that the
 # machine's sources stay as they are, and only the static qemu-i386 is unpacked from
 # it: no binfmt_misc entry is registered on the machine.
+[ "${1:-}" != --packaging ] || exit 0
 qemu=$("$root/scripts/i386-run.sh" --qemu-path)
 if [ -n "$qemu" ] && [ ! -x "$qemu" ]; then
   echo "fetching qemu-i386 (qemu-user 10, bookworm-backports) into $(dirname "$qemu")"

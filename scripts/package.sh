@@ -10,8 +10,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/out/packages"
-echo "== checking the Debian packages needed (scripts/install-deps.sh)"
-"$root/scripts/install-deps.sh"
+echo "== checking the Debian packages packaging needs (scripts/install-deps.sh --packaging)"
+"$root/scripts/install-deps.sh" --packaging
 mkdir -p "$out"
 # The targets a package holds.
 targets=(morvane morvane_display morvane_display2 morvane_display_bundle)

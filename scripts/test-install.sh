@@ -64,7 +64,8 @@ check_zip() {
 build_with_pkg_config() {
   echo "== building moving_box with pkg-config ($2)"
   mkdir -p "$(dirname "$1")"
-  g++ -std=c++20 -O2 -o "$1" "$root/examples/moving_box.cpp" \
+  # No -std=c++20 here: the package's flags carry it.
+  g++ -O2 -o "$1" "$root/examples/moving_box.cpp" \
     $(PKG_CONFIG_PATH="$2" pkg-config --cflags --libs morvane-display)
 }
 
@@ -81,6 +82,12 @@ echo "== installing the Debian packages with dpkg"
 remove_debs() { dpkg -r morvane morvane-dev >/dev/null 2>&1 || true; }
 trap 'remove_debs; rm -rf "$work"' EXIT
 dpkg -i "$packages/morvane_${version}_amd64.deb" "$packages/morvane-dev_${version}_amd64.deb" >/dev/null
+for package in morvane morvane-dev; do
+  copyright=/usr/share/doc/$package/copyright
+  grep -qx 'License: Zlib' "$copyright" && dpkg -S "$copyright" | grep -q "^$package:" ||
+    { echo "$package carries no zlib licence in $copyright" >&2; exit 1; }
+done
+echo "   both packages carry their copyright file (zlib licence)"
 build_examples "$work/examples-deb" ""
 build_with_pkg_config "$work/pc-deb/moving_box" /usr/lib/pkgconfig
 echo "== running /usr/bin/morvane_display and moving_box built with pkg-config"
@@ -93,12 +100,15 @@ trap 'rm -rf "$work"' EXIT
 # Windows: fresh prefixes, the examples cross-built, the zips.
 zip_files() {  # the files every zip holds, under its top folder $1
   local top=$1
-  printf '%s\n' "$top/README.md" "$top/bin/morvane.exe" "$top/bin/morvane_display.exe" \
+  printf '%s\n' "$top/README.md" "$top/LICENSE" "$top/bin/morvane.exe" "$top/bin/morvane_display.exe" \
     "$top/bin/morvane_display2.exe" "$top/lib/libmorvane_display.a" \
-    "$top/lib/cmake/morvane/morvaneConfig.cmake" "$top/lib/pkgconfig/morvane-display.pc" \
+    "$top/lib/cmake/morvane/morvaneConfig.cmake" "$top/lib/cmake/morvane/mingw.cmake" \
+    "$top/lib/cmake/morvane/mingw-x86_64.cmake" "$top/lib/cmake/morvane/mingw-i686.cmake" \
+    "$top/lib/pkgconfig/morvane-display.pc" \
     "$top/include/morvane/display.h" "$top/include/morvane/platform.h" \
     "$top/include/morvane/runtime/runtime_error.h" "$top/share/doc/morvane/display.md" \
-    "$top/share/doc/morvane/examples/moving_box.cpp"
+    "$top/share/doc/morvane/reference.md" \
+    "$top/share/doc/morvane/examples/moving_box.cpp" "$top/share/doc/morvane/examples/wheel_zoom.cpp"
 }
 for arch in x86_64 i686; do
   case "$arch" in
@@ -107,8 +117,9 @@ for arch in x86_64 i686; do
   esac
   prefix="$work/prefix-$system"
   install_fresh "$root/$dir" "$prefix"
+  # With the toolchain file the package carries, as the guide's recipe has it.
   build_examples "$work/examples-$system" "$prefix/lib/cmake/morvane" \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake"
+    -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/morvane/mingw-$arch.cmake"
   top="morvane-$version-$system"
   mapfile -t expected < <(zip_files "$top")
   check_zip "$packages/$top.zip" "${expected[@]}"
