@@ -24,26 +24,22 @@ await() {
   fail "$2"
 }
 
-# The process id of the server of $prefix (the Debian wrapper execs wineserver64 or
-# wineserver32 with the caller's environment).
-server() {
+# The ids of the processes pgrep finds with the arguments given that run in $prefix.
+of_prefix() {
   local pid
-  for pid in $(pgrep -x 'wineserver(64|32)'); do
+  for pid in $(pgrep "$@"); do
     if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$prefix"; then
       echo "$pid"
     fi
   done
 }
 
+# The process id of the server of $prefix (the Debian wrapper execs wineserver64 or
+# wineserver32 with the caller's environment).
+server() { of_prefix -x 'wineserver(64|32)'; }
+
 # The process ids of the desktop of $prefix.
-desktop() {
-  local pid
-  for pid in $(pgrep -f 'explorer.exe /desktop'); do
-    if tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "WINEPREFIX=$prefix"; then
-      echo "$pid"
-    fi
-  done
-}
+desktop() { of_prefix -f 'explorer.exe /desktop'; }
 
 status=0
 "$root/scripts/wine-run.sh" --start "$prefix" win32 || status=$?
