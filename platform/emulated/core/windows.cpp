@@ -12,7 +12,6 @@ using core::Window;
 
 namespace {
 
-
 // The decoration around a window's client area, in pixels.
 struct Decor {
   int left, top, right, bottom;
