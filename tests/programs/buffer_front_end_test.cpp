@@ -137,9 +137,10 @@ TEST_F(BufferTest, ARunningWorldDrawnByItsChangedBandsShowsEveryGeneration) {
     engine.pass(frontEnd);
     ASSERT_TRUE(squareShows(engine.C, 600)) << "after pass " << n + 1;
   }
-  // What FRESHWIN showed is what the main surface holds.
+  // What FRESHWIN showed is what the main surface holds, on a grid of points across the
+  // square (reading what a window shows is slow, one pixel at a time).
   for (int y = 0; y < 600; y += 37) {
-    for (int x = 0; x < 600; x += 3) {
+    for (int x = 0; x < 600; x += 37) {
       ASSERT_EQ(plat::testing::shownPixel(display::state._HW, x, y),
                 display::GETPIXEL(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)))
           << x << "," << y;
