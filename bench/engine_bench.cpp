@@ -4,36 +4,23 @@
 // items_per_second is the number of operations (or passes) per second.
 #include <benchmark/benchmark.h>
 
-#include <random>
+#include <string>
 
 #include "engine.h"
 #include "no_front_end.h"
 #include "oracle.h"
+#include "world_pass.h"
 
 namespace morvane {
 namespace {
 
 using BenchEngine = Engine<PaletteColours>;
 
-// A random soup (one cell in ten alive) stepped for 300 generations, so that the
-// benchmarks see the sparse mix of structures a run spends its time on; laid
-// into both the engine and the reference.
+// The soup of seedSoup, laid into both the engine and the reference.
 template <class Colours>
 void seedBoth(Engine<Colours>& engine, oracle::World& world, int gro) {
-  engine.GRO = static_cast<std::int16_t>(gro);
-  engine.checkParameters();
+  seedSoup(engine, gro);
   world.GRO = gro;
-  std::mt19937 random(1);
-  std::uniform_int_distribution<int> draw(0, 9);
-  for (int x = 1; x <= gro; ++x) {
-    for (int y = 1; y <= gro; ++y) engine.setA(x, y, draw(random) == 0);
-  }
-  for (int generation = 0; generation < 300; ++generation) {
-    engine.updateMargin();
-    engine.step();
-    engine.commit();
-  }
-  engine.updateMargin();
   for (int x = -4; x <= gro + 5; ++x) {
     for (int y = -4; y <= gro + 5; ++y) world.A(x, y) = engine.A(x, y);
   }
@@ -133,15 +120,19 @@ void PassOracle(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-// The world's share of a pass: margin, step, population history, commit.
+// The world's share of a pass (worldPass).
 void WorldPassEngine(benchmark::State& state) {
   Fixture f(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    f.engine.updateMargin();
-    f.engine.step();
-    f.engine.updateHistory();
-    f.engine.commit();
-  }
+  for (auto _ : state) worldPass(f.engine);
+  state.SetItemsProcessed(state.iterations());
+}
+
+// The same on one kernel, in process CPU time per pass as engine_rate measures the
+// web build's kernels under node.
+void WorldPassKernel(benchmark::State& state, const Kernel* kernel) {
+  BenchEngine engine(kMorvane, *kernel);
+  seedSoup(engine, static_cast<int>(state.range(0)));
+  for (auto _ : state) worldPass(engine);
   state.SetItemsProcessed(state.iterations());
 }
 
@@ -180,6 +171,18 @@ BENCHMARK(PassOracle)->Arg(200)->Arg(600);
 BENCHMARK(WorldPassEngine)->Arg(1000);
 BENCHMARK(WorldPassOracle)->Arg(1000);
 BENCHMARK(PassFillOnlyEngine)->Arg(600);
+
+// WorldPassKernel/NAME for each kernel this CPU runs.
+[[maybe_unused]] const bool kKernelsRegistered = [] {
+  for (const Kernel* kernel : registeredKernels()) {
+    if (!kernel->runnable()) continue;
+    const std::string name = "WorldPassKernel/" + std::string(kernel->name);
+    benchmark::RegisterBenchmark(name.c_str(), WorldPassKernel, kernel)
+        ->Arg(1000)
+        ->MeasureProcessCPUTime();
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace morvane
