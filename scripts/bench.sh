@@ -4,7 +4,12 @@
 # run, and their ratio; then the programs' memory.
 #   scripts/bench.sh [BUILD_DIR]        (default: build-bench; the Windows builds
 #                                        go to BUILD_DIR-win64 and BUILD_DIR-win32)
-# Engine figures are medians of 5 runs of bench/engine_bench (CPU time). Program
+# Engine figures are medians of 5 runs of bench/engine_bench (CPU time); the
+# engine's world pass at GRO 1000 on each kernel the CPU runs, and the same pass
+# built with emscripten into BUILD_DIR-web (bench/engine_rate, the web build's
+# Release options) on each WebAssembly kernel under node, are medians of 5 runs in
+# process CPU time (node's for WebAssembly), set against the native generic kernel.
+# Program
 # pass rates are medians of 3 spans of 2 s, each from the same seeded world, that
 # drive the programs' own front ends in-process on the programs' own backend, one
 # program per process, under an X display (Xvfb when there is none): on Linux
@@ -35,14 +40,34 @@ medians() {
   awk -F, '
     /^name,/ { gsub(/"/, ""); for (i = 1; i <= NF; i++) col[$i] = i; next }
     /_median"?,/ {
-      gsub(/"/, "", $1); sub(/_median$/, "", $1); sub(/\/real_time$/, "", $1)
+      gsub(/"/, "", $1); sub(/_median$/, "", $1); sub(/\/(real|process)_time$/, "", $1)
       cpu = ("cpu_per_pass" in col) ? $col["cpu_per_pass"] : 0
       print $1, $col["cpu_time"], $col["time_unit"], $col["items_per_second"] + 0, cpu + 0
     }'
 }
+# Median rows of programs_rate's and engine_rate's lines "NAME RATE [CPU]" as
+# "NAME 0 us RATE CPU".
+rate_medians() {
+  awk '
+    function median(list,   a, n, i, j, t) {
+      n = split(list, a, " ")
+      for (i = 2; i <= n; i++)
+        for (j = i; j > 1 && a[j - 1] + 0 > a[j] + 0; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+      return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+    }
+    { rates[$1] = rates[$1] " " $2; cpus[$1] = cpus[$1] " " ($3 + 0) }
+    END { for (k in rates) print k, 0, "us", median(rates[k]), median(cpus[k]) }'
+}
 say "engine benchmarks (5 runs)"
-"$dir/bench/engine_bench" --benchmark_filter='^(WorldPass|Colour)(Engine|Oracle)/1000$' \
+"$dir/bench/engine_bench" --benchmark_filter='^(WorldPass|Colour)(Engine|Oracle)/1000$|^WorldPassKernel/' \
   --benchmark_repetitions=5 --benchmark_min_time=0.5 --benchmark_format=csv 2>/dev/null | medians >"$out/engine"
+say "building the engine for WebAssembly in $dir-web"
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emcc loads Debian's acorn module
+"$root/scripts/build.sh" --emcmake --target engine_rate "$dir-web" -DCMAKE_BUILD_TYPE=Release \
+  -DMORVANE_BENCH=ON -DMORVANE_TESTS=OFF >/dev/null
+say "the engine's world pass in WebAssembly under node (5 runs)"
+node --no-experimental-fetch "$dir-web/bench/engine_rate.js" 0.5 5 | rate_medians |
+  sed 's|^|wasm-|' >>"$out/engine"
 programs() {  # one program's benchmarks per process (one window each), names prefixed with $2
   say "pass rates of the program benchmarks $1 (3 runs)"
   "$root/scripts/with-x.sh" "$dir/bench/programs_bench" --benchmark_filter="$1" \
@@ -58,17 +83,6 @@ programs() {  # one program's benchmarks per process (one window each), names pr
 # The same figures from each Windows build under Wine of its word size, as rows of
 # the same form, names prefixed with win64/win32 and the program's prefix above.
 # A build whose Wine cannot run here gets one "not run" line with the reason.
-rate_medians() {  # programs_rate's lines "NAME RATE CPU" -> "NAME 0 us RATE CPU", medians
-  awk '
-    function median(list,   a, n, i, j, t) {
-      n = split(list, a, " ")
-      for (i = 2; i <= n; i++)
-        for (j = i; j > 1 && a[j - 1] + 0 > a[j] + 0; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
-      return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
-    }
-    { rates[$1] = rates[$1] " " $2; cpus[$1] = cpus[$1] " " $3 }
-    END { for (k in rates) print k, 0, "us", median(rates[k]), median(cpus[k]) }'
-}
 for arch in win64 win32; do
   case "$arch" in win64) machine=x86_64 ;; win32) machine=i686 ;; esac
   status=0
@@ -143,6 +157,16 @@ awk -v seconds="$seconds" '
     row("engine pass GRO 1000 (wrap,step,count,commit)", sprintf("%.1f us", e), sprintf("%.0f us", o), times(e, o), "<= 40 us, >= 100x")
     e = us["ColourEngine/1000"]; o = us["ColourOracle/1000"]
     row("colouring GRO 1000 (ref: literal scan)", sprintf("%.3f ms", e / 1e3), sprintf("%.1f ms", o / 1e3), times(e, o), "<= 0.4 ms")
+    # The world pass per kernel; ratio: its time over the native generic kernel time.
+    g = rate["WorldPassKernel/generic/1000"]
+    split("avx512 avx2 generic simd128 generic", kernel, " ")
+    split("native native native wasm wasm", build, " ")
+    for (n = 1; n <= 5; n++) {
+      r = rate[(build[n] == "wasm" ? "wasm-" : "") "WorldPassKernel/" kernel[n] "/1000"]
+      row("world pass GRO 1000, " build[n] " " kernel[n] " (ref: native generic)",
+          r > 0 ? sprintf("%.1f us", 1e6 / r) : "not run", g > 0 ? sprintf("%.1f us", 1e6 / g) : "-",
+          (r > 0 && g > 0) ? sprintf("%.2fx", g / r) : "-", kernel[n] == "simd128" ? "<= 1.5x" : "")
+    }
     # Half of the CPU time per pass of morvane_display2 that two runs of this script
     # measured before any work on it: 266-270 us on Linux, 3.59-3.65 ms under 64-bit Wine.
     programs("", "", "<= 135 us")
@@ -159,4 +183,4 @@ awk -v seconds="$seconds" '
     }
   }
 ' "$out/notrun" "$out/engine" "$out/programs" "$out/memory"
-echo "($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); engine: CPU time; programs: passes per real second and process CPU time (all threads, user + system) per pass, in-process front ends on SDL2 under X (Linux) and on the Win32 services under Wine (winNN))"
+echo "($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); engine: CPU time (per kernel: the process's; ratio: its time / native generic's; wasm: node $(node --version)); programs: passes per real second and process CPU time (all threads, user + system) per pass, in-process front ends on SDL2 under X (Linux) and on the Win32 services under Wine (winNN))"
