@@ -154,7 +154,10 @@ std::uint8_t PaletteScreen::paletteIndex(std::int16_t colour) {
   return kLowestIndex[static_cast<std::size_t>(rt::index<int>(colour, 0, kPaletteSize - 1))];
 }
 
+void PaletteScreen::phaseBegins() { plat::Sleep(0); }
+
 void PaletteScreen::bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
+  phaseBegins();
   const int left = std::max<int>(std::min(x1, x2), 0);
   const int right = std::min<int>(std::max(x1, x2), width_ - 1);
   const int top = std::max<int>(std::min(y1, y2), 0);
@@ -217,6 +220,8 @@ bool sameSixteen(const std::uint8_t* shown, const std::int16_t* colours) {
 }  // namespace
 
 int PaletteScreen::syncColumn(std::int16_t x, std::int16_t y, const std::int16_t* colours, int count) {
+  if (x <= lastSynced_) phaseBegins();
+  lastSynced_ = x;
   if (x < 0 || x >= width_) return 0;
   const int first = std::max(0, -static_cast<int>(y));
   const int end = std::min(count, height_ - y);

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -102,10 +103,12 @@ class PaletteScreen {
 
   // Writes colours[i] to (x, y + i) for i = 0..count-1 wherever readPixel shows
   // another index, as that many readPixel and writePixel calls would, reading
-  // each pixel once; returns the number of pixels written.
+  // each pixel once; returns the number of pixels written. A column left of or at
+  // the one synced before begins a new sweep (see phaseBegins).
   int syncColumn(std::int16_t x, std::int16_t y, const std::int16_t* colours, int count);
 
-  // Fills the rectangle with corners (x1, y1) and (x2, y2), both included, in kFillColour.
+  // Fills the rectangle with corners (x1, y1) and (x2, y2), both included, in
+  // kFillColour; a bar begins a drawing phase (see phaseBegins).
   void bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 
   // Draws `text` in the 8 by 8 font, top-left corner at (x, y), glyph pixels only, in
@@ -150,6 +153,11 @@ class PaletteScreen {
   // showing, after their pixels were stored (release: the service thread then sees them).
   void markDirty(int left, int top, int right, int bottom);
 
+  // Program thread, at the start of a drawing phase (a sweep over the columns, a bar):
+  // gives up the rest of the time slice. A program draws one phase a pass, so this is
+  // its pause once a pass, where a host that runs it under control (a web page's pause,
+  // step and pace) holds it.
+  static void phaseBegins();
   // Service thread: makes the copy and the window, reports through `opened`, then serves.
   void serve(std::promise<bool>& opened);
   // Service thread: handles messages and shows changes until stopped or closed.
@@ -165,6 +173,7 @@ class PaletteScreen {
   // The colours of `box` as 32-bit BGR pixels, row by row.
   void convert(const Box& box, std::vector<std::uint32_t>& out) const;
 
+  int lastSynced_ = INT_MAX;       // column of the latest syncColumn (program thread)
   int width_ = 0;                  // drawing area, pixels across (0 until opened)
   int height_ = 0;                 // drawing area, pixels down
   int tilesAcross_ = 0;            // tiles per row of tiles
