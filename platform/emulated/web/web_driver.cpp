@@ -14,18 +14,28 @@
 // are merged into one and the program never waits for the page. When a program
 // thread holds the pictures just then, the drawing waits for the next refresh
 // rather than block the page. In a tab in the background the browser runs no
-// refresh callbacks: the program runs on, its presents merge, and the tab shows
-// the picture as it is when it comes back.
+// refresh callbacks, and the page holds the program (see the controls below); when
+// the tab shows again every window is drawn whole from its picture, the program
+// being held or not.
 //
-// Events. The DOM's handlers (on the main thread) turn key, pointer, focus and
-// size events into the core's events and queue them; pumpEvents() delivers them
+// Events. The DOM's handlers (on the main thread) turn key, pointer and focus
+// events into the core's events and queue them; pumpEvents() delivers them
 // on the program's thread.
+//
+// The page's controls. The page pauses, steps and slows a program by holding its
+// threads where they pause (Sleep), never inside the program: the windowed programs
+// pause once a pass, and the palette facility once at the start of each drawing
+// phase (once a pass too: it draws the world and the panel on alternate passes).
+// The controls come from the page's main thread (morvane_web_control), which never
+// waits for a program thread; a hidden tab holds the program as a pause does.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <emscripten/threading.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -48,8 +58,6 @@ enum class EventKind : int {
   kKeyUp = 2,     // a: virtual-key code, b: typed character
   kPointer = 3,   // a, b: offset in the canvas
   kFocus = 4,     // a: 1 gained, 0 lost
-  kResized = 5,   // a, b: the new client size
-  kExposed = 6,   // the tab shows again
   kButton = 7,    // a, b: offset in the canvas; c: the MouseButton; d: 1 down, 0 up
   kWheel = 8,     // a, b: offset in the canvas; c: the turn in WHEEL_DELTA units; d: 1 sideways
 };
@@ -62,16 +70,94 @@ void onMain(const std::function<void()>& task) {
       reinterpret_cast<int>(&task));
 }
 
+// What the page's controls ask of the program (web_driver.js and page.js use the same numbers).
+enum class Control : int {
+  kPause = 1,   // value: 1 paused, 0 running
+  kStep = 2,    // value: passes to let through while paused
+  kRate = 3,    // value: at most this many passes a second; 0: the program's own pace
+  kHidden = 4,  // value: 1 the tab is hidden (held as if paused), 0 shown
+};
+
+// Where the program's threads are held as the page's controls ask: each crossing of
+// the gate is one pass of the program.
+class PassGate {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Applies a control of the page (main thread; never waits for a program thread).
+  void control(Control what, int value) {
+    {
+      std::lock_guard lock(mutex_);
+      switch (what) {
+        case Control::kPause:
+          paused_ = value != 0;
+          steps_ = 0;
+          break;
+        case Control::kStep:
+          if (paused_) steps_ += std::max(value, 0);
+          break;
+        case Control::kRate:
+          interval_ = value > 0 ? std::chrono::microseconds(1'000'000 / value)
+                                : std::chrono::microseconds(0);
+          break;
+        case Control::kHidden:
+          hidden_ = value != 0;
+          break;
+      }
+    }
+    changed_.notify_all();
+  }
+
+  // One pass of the calling program thread: waits while the program is held (paused
+  // with no step granted, or hidden) and until the chosen pace allows the next pass.
+  void cross() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      if (hidden_ || (paused_ && steps_ == 0)) {
+        changed_.wait(lock);
+        continue;
+      }
+      const Clock::time_point due = last_ + interval_;
+      if (interval_.count() > 0 && Clock::now() < due) {
+        changed_.wait_until(lock, due);
+        continue;
+      }
+      break;
+    }
+    if (paused_) --steps_;
+    last_ = Clock::now();
+    ++passes_;
+  }
+
+  // Passes let through since the program started.
+  std::int64_t passes() {
+    std::lock_guard lock(mutex_);
+    return passes_;
+  }
+
+ private:
+  std::mutex mutex_;                       // guards everything below
+  std::condition_variable changed_;        // a control changed
+  bool paused_ = false;                    // the page's pause
+  bool hidden_ = false;                    // the tab is in the background
+  int steps_ = 0;                          // passes still let through while paused
+  std::chrono::microseconds interval_{0};  // least time between two passes (0: none)
+  Clock::time_point last_{};               // when the latest pass was let through
+  std::int64_t passes_ = 0;                // passes let through so far
+};
+
 class WebDriver final : public Driver {
  public:
-  bool createWindow(HWND hwnd, int x, int y, int w, int h, bool resizable, bool visible) override {
+  // A window keeps the size its program gives it: the page scales it to fit rather
+  // than let the user resize it, so `resizable` changes nothing here.
+  bool createWindow(HWND hwnd, int x, int y, int w, int h, bool /*resizable*/, bool visible) override {
     {
       std::lock_guard lock(stateMutex_);
       origins_[hwnd] = POINT{x, y};
     }
     onMain([&] {
       startRefreshes();
-      EM_ASM({ morvaneWeb.createWindow($0, $1, $2, $3, $4); }, hwnd, w, h, resizable, visible);
+      EM_ASM({ morvaneWeb.createWindow($0, $1, $2, $3); }, hwnd, w, h, visible);
     });
     return true;
   }
@@ -117,13 +203,13 @@ class WebDriver final : public Driver {
     for (const Event& e : events) deliver(e, sink);
   }
 
-  // The screen is the part of the page's viewport below the page's header, where the
-  // canvases go: a window the size of the screen fits the page without scrolling.
+  // The screen is the part of the page's viewport where the canvases go
+  // (morvaneWeb.area()): a window the size of the screen fits it unscaled.
   SIZE screenSize() override {
     SIZE size{};
     onMain([&] {
-      size = SIZE{EM_ASM_INT({ return innerWidth; }),
-                  EM_ASM_INT({ return innerHeight - morvaneWeb.windowsTop(); })};
+      size = SIZE{EM_ASM_INT({ return morvaneWeb.area().width; }),
+                  EM_ASM_INT({ return morvaneWeb.area().height; })};
     });
     return SIZE{std::max<LONG>(size.cx, 1), std::max<LONG>(size.cy, 1)};
   }
@@ -149,10 +235,30 @@ class WebDriver final : public Driver {
     return static_cast<std::int64_t>(emscripten_get_now() * 1e6);
   }
 
+  // Every pause of a program thread is where the page may hold it (the page's main
+  // thread never pauses here: it must not wait).
+  void sleep(DWORD ms) override {
+    if (!emscripten_is_main_browser_thread()) gate_.cross();
+    Driver::sleep(ms);
+  }
+
+  // Applies a control of the page (main thread).
+  void control(Control what, int value) { gate_.control(what, value); }
+
+  // Passes the program made so far (any thread).
+  std::int64_t passes() { return gate_.passes(); }
+
   // Queues an event of the page's handlers (main thread).
   void queue(HWND hwnd, EventKind kind, int a, int b, int c, int d) {
     std::lock_guard lock(stateMutex_);
     events_.push_back(Event{hwnd, kind, a, b, c, d});
+  }
+
+  // Draws every window whole at the next refresh, as if its canvas were new: a browser
+  // may drop what a canvas showed while its tab was hidden (main thread).
+  void redrawAll() {
+    std::lock_guard lock(stateMutex_);
+    for (auto& [hwnd, frame] : frames_) frame.width = frame.height = 0;
   }
 
   // Draws what is pending of every window on its canvas (main thread, at each refresh).
@@ -259,10 +365,6 @@ class WebDriver final : public Driver {
         return;
       case EventKind::kFocus:
         return sink.windowFocus(e.hwnd, e.a != 0);
-      case EventKind::kResized:
-        return sink.windowResized(e.hwnd, e.a, e.b);
-      case EventKind::kExposed:
-        return sink.windowExposed(e.hwnd);
     }
   }
 
@@ -272,6 +374,7 @@ class WebDriver final : public Driver {
   std::vector<Event> events_;            // queued by the page, not yet delivered
   std::atomic<int> cursorX_{0}, cursorY_{0};  // last pointer position on the core's screen
   bool refreshing_ = false;              // the refresh callbacks run (main thread only)
+  PassGate gate_;                        // where the page's controls hold the program
   std::vector<std::uint32_t> rgba_;      // the rectangle being drawn, as the canvas takes it
 };
 
@@ -291,4 +394,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void morvane_web_event(int hwnd, int kind, int a
                                                        int d) {
   using namespace morvane::plat;
   webDriver().queue(static_cast<HWND>(hwnd), static_cast<EventKind>(kind), a, b, c, d);
+}
+
+// Called by the page's controls (page.js) with a Control and its value.
+extern "C" EMSCRIPTEN_KEEPALIVE void morvane_web_control(int what, int value) {
+  using namespace morvane::plat;
+  webDriver().control(static_cast<Control>(what), value);
+}
+
+// Draws every window whole at the next refresh (the page's tab shows again).
+extern "C" EMSCRIPTEN_KEEPALIVE void morvane_web_redraw() { morvane::plat::webDriver().redrawAll(); }
+
+// The passes the program made so far (what the page's tests count its pace by).
+extern "C" EMSCRIPTEN_KEEPALIVE double morvane_web_passes() {
+  return static_cast<double>(morvane::plat::webDriver().passes());
 }
