@@ -1,18 +1,25 @@
 #!/usr/bin/env python3
 """Serves a folder of morvane's web pages on localhost with the headers that make a
 page cross-origin isolated (which WebAssembly threads need), and prints the address.
+What a browser accepts compressed (gzip) is sent compressed.
 
     serve-web.py FOLDER [PORT] [--no-isolation]
 
-PORT 0 picks a free port. --no-isolation leaves the headers out, to see what a
-page says in a browser that cannot run it."""
+PORT 0 picks a free port. --no-isolation leaves the headers out, as a plain static
+host would (the pages then isolate themselves through their service worker)."""
 import functools
+import gzip
 import http.server
+import os
 import sys
+
+# Files worth compressing, by extension (the rest, images say, are sent as they are).
+COMPRESSIBLE = {".html", ".js", ".css", ".wasm", ".json", ".txt"}
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     isolate = True
+    compressed = {}  # path -> (modification time, gzip bytes), shared by all requests
 
     def end_headers(self):
         if self.isolate:
@@ -21,7 +28,43 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
 
+    def send_head(self):
+        """Sends a compressible file gzipped when the browser accepts it; everything
+        else (folders, other files, a browser without gzip) as the base class does."""
+        path = self.translate_path(self.path)
+        accepts = "gzip" in self.headers.get("Accept-Encoding", "")
+        if not accepts or os.path.splitext(path)[1] not in COMPRESSIBLE or not os.path.isfile(path):
+            return super().send_head()
+        mtime = os.stat(path).st_mtime
+        cached = self.compressed.get(path)
+        if cached is None or cached[0] != mtime:
+            with open(path, "rb") as f:
+                cached = (mtime, gzip.compress(f.read(), compresslevel=6))
+            self.compressed[path] = cached
+        body = cached[1]
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Vary", "Accept-Encoding")
+        self.end_headers()
+        return _Body(body)
+
     def log_message(self, *args):
+        pass
+
+
+class _Body:
+    """The already compressed body, read once by copyfile() as a file would be."""
+
+    def __init__(self, data):
+        self.data = data
+
+    def read(self, *args):
+        data, self.data = self.data, b""
+        return data
+
+    def close(self):
         pass
 
 

@@ -2,9 +2,11 @@
 // opened in headless Chromium (Debian's, driven over the DevTools protocol by
 // puppeteer-core), read back from screenshots. The same checks as the X11 end-to-end
 // test: the panel lines read from the glyphs, only the program's colours in the
-// world, the step line moving; then a key and a click reach the windowed programs,
-// a tab in the background comes back running, a page without cross-origin isolation
-// says so, and a run-time error shows in the page.
+// world, the step line moving; then the page's controls (pause, step, speed,
+// restart), a key, a click and a touch reaching the windowed programs while the
+// browser keeps its own keys, the window fitting small and large viewports and
+// staying sharp on a 2x screen, a tab in the background held and drawn again, a page
+// on a plain static host isolating itself, and a run-time error shown in the page.
 //
 //   node pages_test.js SITE_DIR BUILD_DIR
 // SITE_DIR: the pages of scripts/build-web.sh; BUILD_DIR: the emscripten build (its
@@ -219,10 +221,11 @@ function serve(folder, ...options) {
 let browser, site, plainSite;
 const opened = [];  // pages, with what they wrote on the console
 
-// Opens `url` in a new tab of 1024 by 768; the page keeps its console's errors.
-async function open(url) {
-  const page = await browser.newPage();
-  await page.setViewport({width: 1024, height: 768});
+// Opens `url` in a new tab of 1024 by 768 (or `viewport`), in `context` (default: the
+// browser's); the page keeps its console's errors.
+async function open(url, viewport = {width: 1024, height: 768}, context = browser) {
+  const page = await context.newPage();
+  await page.setViewport(viewport);
   page.errors = [];
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
   page.on('pageerror', (e) => page.errors.push(String(e)));
@@ -242,13 +245,18 @@ async function pageOf(p) {
 
 const statusText = (page) => page.$eval('#morvane-status', (s) => (s.hidden ? '' : s.textContent));
 
-// The client size the program's window should have on this page.
+// The client size the program's window should have on this page: morvane's fills the
+// windows' place across (inside its padding) and down to the bottom of the viewport.
 async function expectedSize(page, p) {
   if (p.width) return {width: p.width, height: p.height};
-  return page.evaluate(() => ({
-    width: innerWidth,
-    height: innerHeight - Math.round(document.getElementById('morvane-windows').getBoundingClientRect().top + scrollY),
-  }));
+  return page.evaluate(() => {
+    const place = document.getElementById('morvane-windows');
+    const style = getComputedStyle(place);
+    return {
+      width: place.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight),
+      height: innerHeight - Math.round(place.getBoundingClientRect().top + scrollY),
+    };
+  });
 }
 
 // A screenshot with a whole panel once the world shows.
@@ -323,8 +331,11 @@ for (const p of programs.filter((q) => q.windowed)) {
     const last = () => page.evaluate(() => [0, 1, 2].map((f) => Module._morvane_last_message(f)));
     const cursor = () => page.$eval('canvas', (c) => c.style.cursor);
     assert.equal(await cursor(), 'none', 'the cursor before the pointer came');
+    const focused = () => page.evaluate(() => document.activeElement === document.querySelector('canvas'));
+    assert.equal(await focused(), false, 'the canvas took the keyboard before it was clicked');
     const box = await (await page.$('canvas')).boundingBox();
     await page.mouse.click(box.x + 123, box.y + 45);
+    assert.equal(await focused(), true, 'a click gave the canvas no keyboard');
     const WM_LBUTTONUP = 0x0202, WM_MOUSEWHEEL = 0x020A, WM_KEYUP = 0x0101;
     assert.ok(await eventually(async () => {
       const [message, wParam, lParam] = await last();
@@ -341,61 +352,226 @@ for (const p of programs.filter((q) => q.windowed)) {
       const [message, wParam] = await last();
       return message === WM_KEYUP && wParam === 0x4B;
     }, 10000), `the key K did not reach the program: last message ${await last()}`);
+    // The browser's own keys: seen after the canvas's handlers, none cancelled; Tab
+    // takes the keyboard out of the canvas.
+    await page.evaluate(() => {
+      window.keysSeen = [];
+      addEventListener('keydown', (e) => keysSeen.push([e.key, e.ctrlKey, e.defaultPrevented]));
+    });
+    await page.keyboard.down('Control');
+    await page.keyboard.press('f');
+    await page.keyboard.up('Control');
+    await page.keyboard.press('F11');
+    await page.keyboard.press('Tab');
+    assert.deepEqual(await page.evaluate(() => keysSeen.filter((k) => k[0] !== 'Control')),
+                     [['f', true, false], ['F11', false, false], ['Tab', false, false]]);
+    assert.equal(await focused(), false, 'Tab left the keyboard in the canvas');
     assert.deepEqual(page.errors, []);
   });
 }
 
-for (const p of programs.filter((q) => q.windowed)) {
-  test(`${p.name}: a window dragged smaller and back by its corner shows whole again`, async () => {
-    const page = await pageOf(p);
-    const canvasSize = () => page.$eval('canvas', (c) => [c.width, c.height]);
-    // What the user's drag of the box's corner does to it.
-    const drag = (w, h) => page.$eval('.morvane-window', (box, w, h) => {
-      box.style.width = w + 'px';
-      box.style.height = h + 'px';
-    }, w, h);
-    const small = [Math.floor(p.width / 2), Math.floor(p.height / 3)];
-    await drag(...small);
-    assert.ok(await eventually(async () => String(await canvasSize()) === String(small), 10000),
-              `the canvas stays ${await canvasSize()}`);
-    await drag(p.width, p.height);
-    const back = await shotWithWorld(page, p);
-    expectPanel(back, p);
-    expectWorld(back, p);
+// Clicks the page's control `id` (pause, step, restart, ...) once it can be used.
+async function control(page, id) {
+  const button = await page.waitForSelector(`#morvane-${id}:not([disabled])`);
+  await button.click();
+}
+
+// The step a whole panel shows now (stepping a paused program until one shows).
+async function pausedStep(page, p) {
+  const size = await expectedSize(page, p);
+  let image = null;
+  for (let i = 0; i < 20 && !wholePanel(image, p, size); ++i) {
+    await control(page, 'step');
+    await new Promise((r) => setTimeout(r, 300));
+    image = await shoot(page);
+  }
+  assert.ok(wholePanel(image, p, size), `${p.name}: no whole panel after 20 steps`);
+  return shownNumber(image, p, 4);
+}
+
+const passes = (page) => page.evaluate(() => morvaneWeb.passes());
+
+for (const p of programs) {
+  test(`${p.name}: pause holds the step, two steps move it by exactly two, resume runs on`, async () => {
+    const page = await open(site.base + p.name + '.html');
+    await control(page, 'pause');  // as soon as the program can be paused, before it stagnates
+    const step = await pausedStep(page, p);
+    const held = await passes(page);
+    await new Promise((r) => setTimeout(r, 1000));
+    assert.equal(shownNumber(await shoot(page), p, 4), step, 'the step moved while paused');
+    assert.equal(await passes(page), held, 'passes were made while paused');
+    assert.match(await page.$eval('#morvane-state', (e) => e.textContent), /^Paused/);
+    await control(page, 'step');
+    await page.keyboard.press('n');  // the page's key for one step (the keyboard is not in the window)
+    assert.ok(await eventually(async () => shownNumber(await shoot(page), p, 4) === step + 2, 5000),
+              `two steps from ${step} show ${shownNumber(await shoot(page), p, 4)}`);
+    await new Promise((r) => setTimeout(r, 500));
+    assert.equal(shownNumber(await shoot(page), p, 4), step + 2, 'the program ran on after two steps');
+    assert.equal(await passes(page), held + 2);
+    await page.keyboard.press('p');  // resume
+    await expectStepMoves(page, p, step + 2);
+    assert.match(await page.$eval('#morvane-state', (e) => e.textContent), /^Running/);
     assert.deepEqual(page.errors, []);
+    await page.close();
   });
 }
 
-test('a tab in the background comes back running and right', async () => {
+test('the slowest speed makes about one pass a second; restart gives a new world at the same speed', async () => {
+  const p = programs[0];
+  const page = await open(site.base + p.name + '.html');
+  const before = worldPixels(await shotWithWorld(page, p), p);
+  await page.select('#morvane-speed', '1');
+  await new Promise((r) => setTimeout(r, 1200));
+  const from = await passes(page);
+  await new Promise((r) => setTimeout(r, 4000));
+  const made = await passes(page) - from;
+  assert.ok(made >= 3 && made <= 5, `${made} passes in 4 s at one pass a second`);
+  await Promise.all([page.waitForNavigation(), control(page, 'restart')]);
+  assert.equal(await page.$eval('#morvane-speed', (e) => e.value), '1', 'the speed was not kept');
+  const after = worldPixels(await shotWithWorld(page, p), p);
+  const same = after.filter((c, i) => c === before[i]).length;
+  assert.ok(same < after.length * 0.95, `the restarted world is the old one (${same} of ${after.length} pixels the same)`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// The whole window (its canvas, scaled) within the viewport, its picture the size the
+// program asked for and not stretched; at a phone's size a touch is a click of the left
+// button where it touched.
+for (const viewport of [{width: 450, height: 800, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
+                        {width: 1920, height: 1080}]) {
+  for (const p of programs) {
+    test(`${p.name}: at ${viewport.width} x ${viewport.height} the whole window shows on screen`, async () => {
+      const page = await open(site.base + p.name + '.html', viewport);
+      await page.waitForFunction(() => document.querySelector('canvas') && morvanePage.shown, {timeout: 30000});
+      const shown = await page.$eval('canvas', (c) => {
+        const r = c.getBoundingClientRect();
+        return {width: c.width, height: c.height, left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+                viewWidth: innerWidth, viewHeight: innerHeight};
+      });
+      if (p.width) assert.deepEqual([shown.width, shown.height], [p.width, p.height]);
+      assert.ok(shown.left >= 0 && shown.top >= 0 && shown.right <= shown.viewWidth && shown.bottom <= shown.viewHeight,
+                `the window lies at ${JSON.stringify(shown)}`);
+      const scale = (shown.right - shown.left) / shown.width;
+      assert.ok(Math.abs((shown.bottom - shown.top) - shown.height * scale) < 1, `stretched: ${JSON.stringify(shown)}`);
+      if (viewport.hasTouch && p.windowed) {
+        await page.touchscreen.tap(shown.left + 100 * scale + scale / 2, shown.top + 50 * scale + scale / 2);
+        const WM_LBUTTONUP = 0x0202;
+        const last = () => page.evaluate(() => [0, 1, 2].map((f) => Module._morvane_last_message(f)));
+        assert.ok(await eventually(async () => {
+          const [message, , lParam] = await last();
+          return message === WM_LBUTTONUP && lParam === (50 << 16 | 100);
+        }, 10000), `the touch at 100,50 did not reach the program as a click: last message ${await last()}`);
+      }
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+}
+
+// On a screen of two device pixels a CSS pixel each window pixel is a sharp 2 x 2
+// square: the screenshot holds the canvas's own pixels only (no smoothing).
+for (const p of programs) {
+  test(`${p.name}: on a 2x screen each window pixel shows as a sharp square`, async () => {
+    const page = await open(site.base + p.name + '.html', {width: 1024, height: 768, deviceScaleFactor: 2});
+    await page.waitForFunction(() => document.querySelector('canvas') && morvanePage.shown, {timeout: 30000});
+    await control(page, 'pause');
+    await new Promise((r) => setTimeout(r, 500));  // the last picture drawn
+    const canvas = await page.$('canvas');
+    const own = await canvas.evaluate((c) => Array.from(new Uint32Array(
+        c.getContext('2d').getImageData(0, 0, c.width, c.height).data.buffer), (v) => v & 0xFFFFFF));
+    const size = await canvas.evaluate((c) => [c.width, c.height]);
+    const image = decodePng(Buffer.from(await canvas.screenshot({type: 'png'})));
+    assert.deepEqual([image.width, image.height], [size[0] * 2, size[1] * 2]);
+    let differ = 0;
+    for (let y = 0; y < image.height; ++y) {
+      for (let x = 0; x < image.width; ++x) differ += image.at(x, y) !== own[(y >> 1) * size[0] + (x >> 1)];
+    }
+    assert.equal(differ, 0, `${differ} screen pixels are not their window pixel's colour`);
+    await page.close();
+  });
+}
+
+test('a tab in the background holds the program, and comes back drawn whole and running', async () => {
   const p = programs[0];
   const page = await pageOf(p);
   const before = shownNumber(await shotWithWorld(page, p), p, 4);
   const visibility = () => page.evaluate(() => document.visibilityState);
-  // Another tab in front, and what the browser does to a tab in the background a while:
-  // freeze it (no refreshes, timers or tasks), then wake it when it is brought back.
+  // Another tab in front: the program is held.
   const other = await browser.newPage();
   await other.bringToFront();
   assert.equal(await visibility(), 'hidden');
+  await new Promise((r) => setTimeout(r, 300));
+  const held = await passes(page);
+  await new Promise((r) => setTimeout(r, 1000));
+  assert.equal(await passes(page), held, 'the program ran on in a hidden tab');
+  // What the browser may do to a tab in the background a while: drop what its canvas
+  // showed, freeze it (no refreshes, timers or tasks), then wake it when it is brought back.
+  await page.$eval('canvas', (c) => { c.width = c.width; });
   const devtools = await page.createCDPSession();
   await devtools.send('Page.setWebLifecycleState', {state: 'frozen'});
-  await new Promise((r) => setTimeout(r, 1500));
+  await new Promise((r) => setTimeout(r, 1000));
   await devtools.send('Page.setWebLifecycleState', {state: 'active'});
   await page.bringToFront();
   await other.close();
   assert.equal(await visibility(), 'visible');
+  // The lines the program drew once, at its start, show again: the window was drawn whole.
   const back = await shotWithWorld(page, p);
   expectPanel(back, p);
   expectWorld(back, p);
   await expectStepMoves(page, p, before);
+  assert.ok(await passes(page) > held, 'the program did not go on');
   assert.equal(await statusText(page), '');
 });
 
-test('a page without cross-origin isolation says why the program cannot run', async () => {
-  const page = await open(plainSite.base + 'morvane_display.html');
-  assert.equal(await page.evaluate(() => self.crossOriginIsolated), false);
-  assert.match(await statusText(page), /not cross-origin isolated.*threads cannot run/);
-  assert.equal(await page.$('canvas'), null);
-  await page.close();
+// A page on a host that sends no isolation headers, in a browser of its own (no
+// service worker from another test), with the navigations of its tab counted.
+async function openOnPlainHost(program, prepare = async () => {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await prepare(page);
+  page.loads = 0;
+  page.on('framenavigated', (frame) => { if (frame === page.mainFrame()) ++page.loads; });
+  page.errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
+  await page.setViewport({width: 1024, height: 768});
+  await page.goto(plainSite.base + program + '.html');
+  return {page, context};
+}
+
+test('a page on a plain static host isolates itself through its service worker and runs after one reload', async () => {
+  const p = programs[0];
+  const {page, context} = await openOnPlainHost(p.name);
+  try {
+    assert.ok(await eventually(async () => page.evaluate(() => self.crossOriginIsolated).catch(() => false), 20000),
+              'the page never became cross-origin isolated');
+    const image = await shotWithWorld(page, p);
+    expectPanel(image, p);
+    assert.equal(page.loads, 2, 'the page loaded other than twice');
+    assert.equal(await statusText(page), '');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a page that cannot be isolated says why the program cannot run, and reloads only once', async () => {
+  // A browser whose service workers never see the page's requests.
+  const {page, context} = await openOnPlainHost('morvane_display', async (page) => {
+    const devtools = await page.createCDPSession();
+    await devtools.send('Network.enable');
+    await devtools.send('Network.setBypassServiceWorker', {bypass: true});
+  });
+  try {
+    assert.ok(await eventually(async () => /threads cannot run/.test(await statusText(page).catch(() => '')), 20000),
+              await statusText(page));
+    assert.match(await statusText(page), /not cross-origin isolated.*service worker.*Cross-Origin-Opener-Policy/s);
+    assert.equal(await page.evaluate(() => self.crossOriginIsolated), false);
+    assert.equal(await page.$('canvas'), null);
+    await new Promise((r) => setTimeout(r, 1000));
+    assert.ok(page.loads <= 2, `the page loaded ${page.loads} times`);
+  } finally {
+    await context.close();
+  }
 });
 
 test('a run-time error shows in the page and on the console, and the program stops', async () => {
