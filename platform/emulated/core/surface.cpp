@@ -112,8 +112,9 @@ void Surface::resize(int newWidth, int newHeight, std::uint32_t fill) {
   const int w = std::min(width, newWidth);
   const int h = std::min(height, newHeight);
   for (int y = 0; y < h; ++y) {
-    std::copy_n(&pixels[static_cast<std::size_t>(y) * width], w,
-                &next[static_cast<std::size_t>(y) * newWidth]);
+    // Iterators, not element references: a row of a 0-wide picture has no element.
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width, w,
+                next.begin() + static_cast<std::ptrdiff_t>(y) * newWidth);
   }
   pixels = std::move(next);
   width = newWidth;
@@ -145,7 +146,8 @@ RECT fillRect(Surface& s, const RECT& r, std::uint32_t value, const RECT& bounds
 
 RECT blit(Surface& dst, const Surface& src, const BlitGeometry& g, const BlitOp& op,
           const RECT& bounds) {
-  if (g.wd <= 0 || g.hd <= 0 || g.ws <= 0 || g.hs <= 0) return kEmptyRect;
+  // A source without pixels (0 wide or 0 high) has nothing to give any destination pixel.
+  if (g.wd <= 0 || g.hd <= 0 || g.ws <= 0 || g.hs <= 0 || src.pixels.empty()) return kEmptyRect;
   switch (op.mode) {
     case BlitMode::kCopy:
       return blitWith(dst, src, g, bounds, CopiedPixel{});
