@@ -24,6 +24,15 @@ void WINCREATEMAIN();
 // The window procedure.
 plat::LRESULT MORVANE_CALLBACK WNDPROC(plat::HWND HW, plat::UINT UM, plat::WPARAM WP, plat::LPARAM LP);
 
+// The most pixels a window's client area or a surface may have: a GiB of 32-bit pixels.
+// A larger size ends the program with 201 before anything is made (checkPictureSize), on
+// every platform, whatever memory the machine has.
+inline constexpr std::uint64_t kMaxSurfacePixels = std::uint64_t{1} << 28;
+
+// Ends the program with 201 when a picture of W by H pixels would be more than
+// kMaxSurfacePixels.
+void checkPictureSize(std::uint32_t W, std::uint32_t H);
+
 // How often CREATEBMP asks for a device context or a bitmap before it takes a refusal as final.
 inline constexpr int kCreateAttempts = 4;
 

@@ -56,6 +56,7 @@ template <typename MakeBitmap>
 PBITMAP makeSurface(std::uint32_t W, std::uint32_t H, Colour C, MakeBitmap makeBitmap) {
   const int width = checkedCoordinate(W);
   const int height = checkedCoordinate(H);
+  checkPictureSize(W, H);
   auto record = std::make_unique<BITMAP>();
   record->WIDTH = W;
   record->HEIGHT = H;
@@ -68,6 +69,10 @@ PBITMAP makeSurface(std::uint32_t W, std::uint32_t H, Colour C, MakeBitmap makeB
 }
 
 }  // namespace
+
+void checkPictureSize(std::uint32_t W, std::uint32_t H) {
+  if (std::uint64_t{W} * H > kMaxSurfacePixels) rt::fail(rt::RuntimeError::kRangeCheck);
+}
 
 const BITMAP& recordOf(PBITMAP B) {
   static const BITMAP kNoSurface{};
@@ -95,8 +100,8 @@ void noteDrawn(PBITMAP B, std::int64_t left, std::int64_t top, std::int64_t righ
   if (B != state._PMAIN || left == right || top == bottom) return;
   // A mirrored rectangle (right before left) covers its left edge too: take one more.
   state.unshown.markRect(std::min(left, right), std::min(top, bottom),
-                         std::max(left, right) + (left > right),
-                         std::max(top, bottom) + (top > bottom));
+                         rt::add(std::max(left, right), std::int64_t{left > right}),
+                         rt::add(std::max(top, bottom), std::int64_t{top > bottom}));
 }
 
 PBITMAP CREATEBMP(std::uint32_t W, std::uint32_t H, Colour C) {

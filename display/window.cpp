@@ -181,8 +181,12 @@ void WINCREATE() {
   // than the frame metrics say), so the client area gets exactly the size asked for.
   plat::RECT decoration{0, 0, 0, 0};
   plat::AdjustWindowRectEx(&decoration, kWindowStyle, plat::kFalse, 0);
-  state._W = rt::add(state._W, rt::sub(decoration.right, decoration.left));
-  state._H = rt::add(state._H, rt::sub(decoration.bottom, decoration.top));
+  const std::int32_t outerWidth = rt::add(state._W, rt::sub(decoration.right, decoration.left));
+  const std::int32_t outerHeight = rt::add(state._H, rt::sub(decoration.bottom, decoration.top));
+  // Before the platform makes the client area's picture.
+  checkPictureSize(static_cast<std::uint32_t>(state._W), static_cast<std::uint32_t>(state._H));
+  state._W = outerWidth;
+  state._H = outerHeight;
   state._HW = plat::CreateWindowExA(0, kClassName, nullptr, kWindowStyle, state._X, state._Y,
                                     state._W, state._H, 0, 0, plat::GetModuleHandleA(nullptr),
                                     nullptr);

@@ -1,4 +1,9 @@
 // Surfaces, bars, pixels and blits.
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
 #include "display_fixture.h"
 
 namespace display::testing {
@@ -244,6 +249,30 @@ TEST_F(DrawingDeathTest, PositionsAndSizesOfTwoToTheThirtyFirstAreRangeErrors) {
 
 TEST_F(DrawingDeathTest, SurfaceThePlatformKeepsRefusingIsARangeError) {
   EXPECT_EXIT(CREATEBMP(70000, 70000, RED), ::testing::ExitedWithCode(201), "Runtime error 201");
+}
+
+TEST_F(DrawingDeathTest, SurfaceOfMoreThanTwoToTheTwentyEighthPixelsIsARangeError) {
+  const std::pair<std::uint32_t, std::uint32_t> kSizes[] = {
+      {16385, 16384}, {0x10000001u, 1}, {65536, 65536}};
+  for (const auto& [w, h] : kSizes) {
+    EXPECT_EXIT(CREATEBMP(w, h, RED), ::testing::ExitedWithCode(201), "Runtime error 201")
+        << w << " x " << h;
+    // The blended copy goes through a surface of the destination rectangle's size.
+    EXPECT_EXIT(DRAWBMP(state._PMAIN, 0, 0, w, h, RED | 0x80000000u),
+                ::testing::ExitedWithCode(201), "Runtime error 201")
+        << w << " x " << h;
+  }
+}
+
+TEST_F(DrawingDeathTest, NotedRectangleWhoseEdgeOverflowsIsAnOverflowError) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  // A mirrored rectangle takes one more than its larger edge.
+  const std::array<std::int64_t, 4> kRects[] = {
+      {kMax, 0, 0, 1}, {0, kMax, 1, 0}, {kMax, kMax, kMax - 1, kMax - 1}};
+  for (const auto& r : kRects) {
+    EXPECT_EXIT(noteDrawn(state._PMAIN, r[0], r[1], r[2], r[3]), ::testing::ExitedWithCode(215),
+                "Runtime error 215");
+  }
 }
 
 TEST_F(DrawingDeathTest, BarEdgeOverflowIsAnOverflowError) {

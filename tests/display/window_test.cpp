@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "display_fixture.h"
@@ -210,6 +211,16 @@ TEST_F(WindowDeathTest, ClientSizeOfTwoToTheThirtyFirstIsARangeError) {
 
 TEST_F(WindowDeathTest, OuterSizeOverflowIsAnOverflowError) {
   EXPECT_EXIT(CREATEWIN(0x7FFFFFFFu, 10), ::testing::ExitedWithCode(215), "Runtime error 215");
+}
+
+TEST_F(WindowDeathTest, ClientAreaOfMoreThanTwoToTheTwentyEighthPixelsIsARangeError) {
+  // Refused before the window is made, whatever the machine's memory.
+  const std::pair<std::uint32_t, std::uint32_t> kSizes[] = {
+      {16385, 16384}, {40000, 40000}, {65536, 65536}, {2147483600, 2147483600}};
+  for (const auto& [w, h] : kSizes) {
+    EXPECT_EXIT(CREATEWIN(w, h), ::testing::ExitedWithCode(201), "Runtime error 201")
+        << w << " x " << h;
+  }
 }
 
 TEST_F(WindowDeathTest, NegativeClientSizeIsARangeError) {

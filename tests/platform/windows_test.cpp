@@ -115,6 +115,30 @@ TEST_F(WindowsTest, ResizeKeepsThePictureAndFillsTheNewPart) {
   EXPECT_EQ(GetPixel(dc, 1, 3), CLR_INVALID);
 }
 
+TEST_F(WindowsTest, AClientAreaOfMoreThanTwoToTheTwentyEighthPixelsIsNeverMade) {
+  // At creation the window is refused; a user's resize to such a size is not taken.
+  constexpr DWORD kStyle = WS_VISIBLE | WS_OVERLAPPEDWINDOW;
+  RECT outer{0, 0, 16385, 16384};
+  AdjustWindowRectEx(&outer, kStyle, kFalse, 0);
+  EXPECT_EQ(CreateWindowExA(0, "Test", nullptr, kStyle, 0, 0, outer.right - outer.left,
+                            outer.bottom - outer.top, 0, 0, GetModuleHandleA(nullptr), nullptr),
+            HWND{0});
+  EXPECT_EQ(CreateWindowExA(0, "Test", nullptr, kStyle, 0, 0, 2147483600, 2147483600, 0, 0,
+                            GetModuleHandleA(nullptr), nullptr),
+            HWND{0});
+  EXPECT_TRUE(recorder().seen().empty());
+  const HWND hwnd = makeWindow(30, 20);
+  recorder().clear();
+  headless::resize(hwnd, 65535, 65535);
+  headless::resize(hwnd, 16385, 16384);
+  EXPECT_TRUE(recorder().seen().empty());
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  EXPECT_EQ(client.right, 30);
+  EXPECT_EQ(client.bottom, 20);
+  EXPECT_EQ(headless::windowPixels(hwnd).size(), 600u);
+}
+
 TEST_F(WindowsTest, MinimiseGivesAnEmptyClientAndRestoreBringsTheSizeBack) {
   const HWND hwnd = makeWindow(30, 20);
   recorder().clear();

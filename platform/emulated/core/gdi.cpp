@@ -27,9 +27,6 @@ using core::Platform;
 
 namespace {
 
-// Largest bitmap, in pixels (1 GiB of pixels): larger requests fail.
-inline constexpr std::uint64_t kMaxBitmapPixels = std::uint64_t{1} << 28;
-
 // Takes one selection of `h` away and frees it when it is marked for deletion. Under gdiMutex.
 template <class T>
 void deselect(core::HandleTable<T>& table, HANDLE h) {
@@ -110,10 +107,10 @@ Dc* drawable(HDC dc) {
   return d && d->target ? d : nullptr;
 }
 
-// A new black bitmap of w by h pixels; null when a size is negative, the picture is larger
-// than kMaxBitmapPixels or memory runs out.
+// A new black bitmap of w by h pixels; null when the picture does not fit
+// (core::pictureFits) or memory runs out.
 std::shared_ptr<core::Bitmap> blackBitmap(std::int64_t w, std::int64_t h) {
-  if (w < 0 || h < 0 || static_cast<std::uint64_t>(w * h) > kMaxBitmapPixels) return nullptr;
+  if (!core::pictureFits(w, h)) return nullptr;
   try {
     auto bitmap = std::make_shared<core::Bitmap>();
     bitmap->surface.resize(static_cast<int>(w), static_cast<int>(h), 0);

@@ -48,6 +48,16 @@ struct Surface {
   void resize(int newWidth, int newHeight, std::uint32_t fill);
 };
 
+// The most pixels a picture (a bitmap's, a window's client area) may have: a GiB of pixels.
+inline constexpr std::uint64_t kMaxPicturePixels = std::uint64_t{1} << 28;
+
+// TRUE when a picture of w by h pixels may be made: no size negative, at most
+// kMaxPicturePixels. A larger one is refused before any memory is taken.
+constexpr bool pictureFits(std::int64_t w, std::int64_t h) {
+  return w >= 0 && h >= 0 && w <= INT32_MAX && h <= INT32_MAX &&
+         static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) <= kMaxPicturePixels;
+}
+
 // An empty rectangle (nothing to update).
 inline constexpr RECT kEmptyRect{0, 0, 0, 0};
 

@@ -68,8 +68,13 @@ void maximize(Window& w) {
   setClientSize(w, area.right - area.left, area.bottom - area.top, SIZE_MAXIMIZED);
 }
 
+// The user gave the window a client area of cw by ch. A size whose picture does not fit
+// is not taken (the window keeps its size), as Windows keeps a window within its largest
+// tracking size.
 void resized(Window& w, int cw, int ch) {
-  if (w.iconic || (cw == w.picture.width && ch == w.picture.height)) return;
+  if (w.iconic || !core::pictureFits(cw, ch) || (cw == w.picture.width && ch == w.picture.height)) {
+    return;
+  }
   if (!w.maximized) w.normalSize = SIZE{cw, ch};
   setClientSize(w, cw, ch, w.maximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
 }
@@ -196,10 +201,14 @@ std::optional<core::WindowClass> findClass(const char* name) {
   return findClassLocked(name);
 }
 
-// Makes the window object for CreateWindowExA (not yet in the table).
+// Makes the window object for CreateWindowExA (not yet in the table); null when its client
+// area's picture does not fit (core::pictureFits).
 std::shared_ptr<Window> makeWindow(const core::WindowClass& cls, const char* title, DWORD style,
                                    int x, int y, int w, int h) {
   const Decor d = decorFor(style);
+  const std::int64_t cw = std::max<std::int64_t>(0, std::int64_t{w} - d.left - d.right);
+  const std::int64_t ch = std::max<std::int64_t>(0, std::int64_t{h} - d.top - d.bottom);
+  if (!core::pictureFits(cw, ch)) return nullptr;
   auto win = std::make_shared<Window>();
   win->proc = cls.proc;
   win->background = cls.background;
@@ -209,10 +218,8 @@ std::shared_ptr<Window> makeWindow(const core::WindowClass& cls, const char* tit
   win->ownerThread = std::this_thread::get_id();
   win->clientOrigin = POINT{x + d.left, y + d.top};
   win->visible = (style & WS_VISIBLE) != 0;
-  const int cw = std::max(0, w - d.left - d.right);
-  const int ch = std::max(0, h - d.top - d.bottom);
-  win->picture.resize(cw, ch, core::backgroundPixel(*win));
-  win->normalSize = SIZE{cw, ch};
+  win->picture.resize(static_cast<int>(cw), static_cast<int>(ch), core::backgroundPixel(*win));
+  win->normalSize = SIZE{win->picture.width, win->picture.height};
   return win;
 }
 
@@ -267,6 +274,7 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
       className ? findClass(className) : std::nullopt;
   if (!cls) return 0;
   std::shared_ptr<Window> win = makeWindow(*cls, title, style, x, y, w, h);
+  if (!win) return 0;
   core::Platform& p = core::platform();
   const HWND hwnd = p.windows.add(win);
   if (hwnd == 0) return 0;
