@@ -3,7 +3,9 @@
 # archive (the library, the run-time error contract and the platform
 # implementation with the embedded fonts) with its headers, a CMake package
 # (find_package(morvane), target morvane::display) and a pkg-config file
-# (morvane-display).
+# (morvane-display). The web build installs the library alone, with the web driver,
+# the page template and morvane_add_web_page() instead of the programs and the
+# pkg-config file.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -16,15 +18,25 @@ if(MORVANE_PLATFORM STREQUAL "emulated")
   set(display_needs SDL2::SDL2 X11::X11 X11::X11_xcb X11::xcb Threads::Threads)
   set(pc_requires "sdl2 x11 x11-xcb xcb")
   set(pc_libs "-pthread")
+elseif(MORVANE_PLATFORM STREQUAL "web")
+  set(display_parts morvane_display_lib morvane_runtime morvane_platform_emulated morvane_fonts
+                    morvane_platform_web)
+  set(display_needs Threads::Threads)
 else()
   set(display_parts morvane_display_lib morvane_runtime morvane_platform_win32)
   set(display_needs user32 gdi32 msimg32 shell32 winmm Threads::Threads)
   set(pc_requires "")
   set(pc_libs "-luser32 -lgdi32 -lmsimg32 -lshell32 -lwinmm -pthread")
 endif()
+# The archive takes the parts' object files, and the link options they ask of a program.
 set(display_objects)
+set(display_link_options)
 foreach(part ${display_parts})
   list(APPEND display_objects $<TARGET_OBJECTS:${part}>)
+  get_target_property(options ${part} INTERFACE_LINK_OPTIONS)
+  if(options)
+    list(APPEND display_link_options ${options})
+  endif()
 endforeach()
 add_library(morvane_display_bundle STATIC ${display_objects})
 set_target_properties(morvane_display_bundle PROPERTIES OUTPUT_NAME morvane_display
@@ -33,11 +45,23 @@ target_include_directories(morvane_display_bundle INTERFACE
   $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_compile_features(morvane_display_bundle INTERFACE cxx_std_20)
 target_link_libraries(morvane_display_bundle INTERFACE ${display_needs})
+target_link_options(morvane_display_bundle INTERFACE ${display_link_options})
+if(MORVANE_PLATFORM STREQUAL "web")
+  # What a program in a web page is built and linked with, and the DOM side of the web
+  # driver, which the link puts into the program's .js.
+  set(web_driver platform/emulated/web/web_driver.js)
+  target_compile_options(morvane_display_bundle INTERFACE ${MORVANE_WEB_COMPILE_OPTIONS})
+  target_link_options(morvane_display_bundle INTERFACE ${MORVANE_WEB_LINK_OPTIONS}
+    "--pre-js=$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/${web_driver}>$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${CMAKE_INSTALL_LIBDIR}/morvane/web_driver.js>")
+endif()
 # A project that takes morvane in with add_subdirectory uses the same name.
 add_library(morvane::display ALIAS morvane_display_bundle)
 
-install(TARGETS morvane morvane_display morvane_display2
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+if(NOT MORVANE_PLATFORM STREQUAL "web")
+  # In a web page the programs are pages of their own (scripts/build-web.sh).
+  install(TARGETS morvane morvane_display morvane_display2
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+endif()
 install(TARGETS morvane_display_bundle EXPORT morvaneTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library)
 # Users write #include <morvane/display.h>; the headers include each other by paths
@@ -64,17 +88,26 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/morvaneConfigVersio
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/morvaneConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/morvaneConfigVersion.cmake
         DESTINATION ${config_dir} COMPONENT library)
-# The file names its prefix relative to itself, so an unpacked zip works where it lies.
-file(RELATIVE_PATH pc_prefix /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
-string(REGEX REPLACE "/$" "" pc_prefix "${pc_prefix}")
-configure_file(cmake/morvane-display.pc.in ${CMAKE_CURRENT_BINARY_DIR}/morvane-display.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/morvane-display.pc
-        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT library)
+if(MORVANE_PLATFORM STREQUAL "web")
+  # For programs in a web page: the options and morvane_add_web_page() (included by the
+  # config file), the page template with its assets, the driver's DOM side.
+  install(FILES cmake/morvane_web.cmake DESTINATION ${config_dir} COMPONENT library)
+  install(DIRECTORY programs/web/ DESTINATION ${CMAKE_INSTALL_DATADIR}/morvane/web
+          COMPONENT library FILES_MATCHING PATTERN "program.html" PATTERN "*.js" PATTERN "*.css")
+  install(FILES ${web_driver} DESTINATION ${CMAKE_INSTALL_LIBDIR}/morvane COMPONENT library)
+else()
+  # The file names its prefix relative to itself, so an unpacked zip works where it lies.
+  file(RELATIVE_PATH pc_prefix /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
+  string(REGEX REPLACE "/$" "" pc_prefix "${pc_prefix}")
+  configure_file(cmake/morvane-display.pc.in ${CMAKE_CURRENT_BINARY_DIR}/morvane-display.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/morvane-display.pc
+          DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT library)
+endif()
 install(FILES README.md docs/display.md docs/reference.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
         COMPONENT library)
-# The licence (zlib): at the top of the zip; in each Debian package as the
+# The licence (zlib): at the top of a zip; in each Debian package as the
 # machine-readable copyright file Debian's policy asks for.
-if(WIN32)
+if(WIN32 OR MORVANE_PLATFORM STREQUAL "web")
   install(FILES README.md LICENSE DESTINATION . COMPONENT programs)
 else()
   # The text of LICENSE after its copyright line, each line indented by a space and
@@ -103,7 +136,8 @@ endif()
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 # Release packages: on Linux a Debian package per component (morvane: the programs;
-# morvane-dev: the library), on Windows one zip of everything.
+# morvane-dev: the library), on Windows one zip of everything, for the web one zip of
+# the library (morvane-<version>-web.zip).
 set(CPACK_PACKAGE_NAME morvane)
 set(CPACK_PACKAGE_VENDOR morvane)
 set(CPACK_PACKAGE_CONTACT "morvane developers <morvane@localhost>")
@@ -111,7 +145,11 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Life-style cellular automaton in three windowed programs, and their window library")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES OFF)
-if(WIN32)
+if(MORVANE_PLATFORM STREQUAL "web")
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME web)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+elseif(WIN32)
   set(CPACK_GENERATOR ZIP)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(CPACK_SYSTEM_NAME win64)

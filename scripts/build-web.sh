@@ -1,37 +1,54 @@
 #!/usr/bin/env bash
-# Builds the three programs for WebAssembly (emscripten) and a folder of web pages:
-# one page per program and an index page linking them (configured and built through
-# scripts/build.sh).
+# Builds morvane for WebAssembly (emscripten) and a folder of web pages: one page per
+# program, the display library's release for the web (morvane-<version>-web.zip: the
+# archive, headers, CMake package, page template), the examples built out of tree
+# against that zip with a page each, and an index page linking them all.
 #   scripts/build-web.sh [OUT_DIR]   (default: build-web/site)
-# Serve the folder with scripts/serve-web.sh (the pages need its headers).
+# The zip is left in BUILD/package/, the examples' build in BUILD/examples/ (BUILD:
+# $MORVANE_WEB_BUILD, default build-web). Serve the folder with scripts/serve-web.sh
+# (the pages need its headers).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-"$root/build-web/site"}
 build=${MORVANE_WEB_BUILD:-"$root/build-web"}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emcc loads Debian's acorn module
 programs=(morvane morvane_display morvane_display2)
-declare -A about=(
-  [morvane]="The Life engine in a palette graphics window the size of the screen's usable area: a 200 x 200 world, one pixel per cell, in the palette's colours, the status panel beside it."
-  [morvane_display]="The Life engine in a 500 x 500 true-colour window of the display library, drawn pixel by pixel: a 200 x 200 world with the status panel beside it."
-  [morvane_display2]="The Life engine in an 800 x 600 window of the display library, drawn through a 24-bit pixel buffer in one transfer per frame: a 600 x 600 world, without structure recognition."
-)
+examples=(moving_box mouse_paint wheel_zoom sprites frame_rate)
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 
-# Tests run under node, which runs an emscripten build only without its own fetch.
+# The programs with their pages (each beside its .js) and the library. Tests run under
+# node, which runs an emscripten build only without its own fetch.
 targets=()
-for p in "${programs[@]}"; do targets+=(--target "$p"); done
+for p in "${programs[@]}" morvane_display_bundle; do targets+=(--target "$p"); done
 "$root/scripts/build.sh" --emcmake "${targets[@]}" "$build" -DCMAKE_BUILD_TYPE=Release \
   -DMORVANE_BENCH=OFF "-DMORVANE_TESTS=${MORVANE_WEB_TESTS:-OFF}" \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch"
 
+echo "== packing the library for the web"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+top="morvane-$version-web"
+rm -rf "$build/package"
+(cd "$build" && cpack -B "$build/package" >/dev/null)
+rm -rf "$build/package/_CPack_Packages"
+(cd "$build/package" && cmake -E tar xf "$top.zip")
+echo "   $build/package/$top.zip ($(du -h "$build/package/$top.zip" | cut -f1))"
+
+echo "== building the examples out of tree against $top.zip"
+emcmake cmake -S "$root/examples" -B "$build/examples" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
+  -Dmorvane_DIR="$build/package/$top/lib/cmake/morvane" >/dev/null
+cmake --build "$build/examples" -j"$(nproc)"
+
+# The site: every page with its program and assets, and the index.
 mkdir -p "$out"
-pages="$root/programs/web"
-cp "$pages/page.js" "$pages/morvane.css" "$out/"
-list=""
-for p in "${programs[@]}"; do
-  cp "$build/programs/$p/$p".{js,wasm,worker.js} "$out/"
-  sed -e "s|@PROGRAM@|$p|g" -e "s|@ABOUT@|${about[$p]}|g" "$pages/program.html" >"$out/$p.html"
-  list+="<li><a href=\"$p.html\">$p</a>: ${about[$p]}</li>"$'\n'
+shopt -s nullglob
+for folder in "${programs[@]/#/$build/programs/}" "$build/examples"; do
+  cp "$folder"/*.html "$folder"/*.js "$folder"/*.wasm "$folder"/*.css "$out/"
 done
-awk -v list="$list" '{ if ($0 == "@PROGRAMS@") printf "%s", list; else print }' \
-  "$pages/index.html" >"$out/index.html"
+cp "$build/programs/index.html" "$out/"
+for page in "${programs[@]}" "${examples[@]}"; do
+  [ -f "$out/$page.html" ] || { echo "build-web.sh: no page $page.html" >&2; exit 1; }
+done
 echo "web pages: $out (serve them with scripts/serve-web.sh)"

@@ -5,7 +5,11 @@
 #                                     pkg-config file, guide and examples
 #   morvane-<version>-win64.zip       64-bit Windows: the .exe files, the library, headers,
 #   morvane-<version>-win32.zip       guide, examples, README (32-bit likewise)
-# from the build folders build, build-win64 and build-win32 (configured here when missing).
+#   morvane-<version>-web.zip         the library for web pages (emscripten): archive, headers,
+#                                     CMake package with morvane_add_web_page(), page template,
+#                                     guide, examples, README
+# from the build folders build, build-win64 and build-win32 (configured here when missing),
+# and build-web (scripts/build-web.sh, which also builds the examples against the zip).
 #   scripts/package.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,4 +42,10 @@ for dir in build build-win64 build-win32; do
     echo "   $out/$(basename "$package") ($(du -h "$out/$(basename "$package")" | cut -f1))"
   done
   rm -rf "$work"
+done
+echo "== the web build and its zip (scripts/build-web.sh)"
+MORVANE_WEB_BUILD="$root/build-web" "$root/scripts/build-web.sh" >/dev/null
+for zip in "$root"/build-web/package/*.zip; do
+  cp "$zip" "$out/"
+  echo "   $out/$(basename "$zip") ($(du -h "$zip" | cut -f1))"
 done

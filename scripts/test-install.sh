@@ -11,6 +11,8 @@
 #    unpacked zip runs.
 #  - 32-bit Windows: the same under 32-bit Wine, through scripts/i386-run.sh (natively,
 #    or under qemu-i386 where the kernel executes no 32-bit x86 code).
+#  - The web zip holds its files (the examples built against it run in their pages in
+#    scripts/test-web.sh).
 #   scripts/test-install.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -132,4 +134,13 @@ for arch in x86_64 i686; do
   # Wine's server outlives its programs and belongs to this X display: end it with it.
   "${run[@]}" env WINEPREFIX="$wineprefix" wineserver -k 2>/dev/null || true
 done
+# The web zip: the library, its CMake package with the page function, the page template.
+top="morvane-$version-web"
+check_zip "$packages/$top.zip" "$top/README.md" "$top/LICENSE" "$top/lib/libmorvane_display.a" \
+  "$top/lib/morvane/web_driver.js" "$top/lib/cmake/morvane/morvaneConfig.cmake" \
+  "$top/lib/cmake/morvane/morvane_web.cmake" "$top/share/morvane/web/program.html" \
+  "$top/share/morvane/web/page.js" "$top/share/morvane/web/morvane.css" \
+  "$top/include/morvane/display.h" "$top/include/morvane/platform.h" \
+  "$top/include/morvane/runtime/runtime_error.h" "$top/share/doc/morvane/display.md" \
+  "$top/share/doc/morvane/examples/moving_box.cpp"
 echo "== install checks passed"
