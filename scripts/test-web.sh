@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The web stage of the test command: builds the programs, their pages and the unit
-# tests for WebAssembly; runs the unit tests under node (ctest) and the pages end to
-# end in headless Chromium (tests/web/pages_test.js, with puppeteer-core installed
-# into tests/web from its lock file; it drives Debian's chromium and downloads no browser).
+# The web stage of the test command: builds the programs, their pages, the web zip, the
+# examples against it with their pages, and the unit tests for WebAssembly; runs the unit
+# tests under node (ctest) and the pages end to end in headless Chromium
+# (tests/web/pages_test.js for the programs, tests/web/examples_test.js for the examples,
+# with puppeteer-core installed into tests/web from its lock file; it drives Debian's
+# chromium and downloads no browser).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-web"
@@ -14,3 +16,4 @@ ctest --test-dir "$build" --output-on-failure -j2 --timeout 600
 echo "== web: pages in headless Chromium"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 node "$root/tests/web/pages_test.js" "$build/site" "$build"
+node "$root/tests/web/examples_test.js" "$build/site"
