@@ -20,14 +20,15 @@ set(MORVANE_WEB_LINK_OPTIONS -pthread -fexceptions -sPROXY_TO_PTHREAD -sEXIT_RUN
 
 set_property(GLOBAL PROPERTY morvane_web_pages "${morvane_web_pages}")
 
-# morvane_add_web_page(<target> [ABOUT <html>] [DETAILS_FILE <file>])
+# morvane_add_web_page(<target> [ABOUT <html>] [DETAILS_FILE <file>] [HOME <html>])
 # Writes <name>.html beside the program's <name>.js (and .wasm, .worker.js) when the
 # target is built, with the page's assets: the page starts the program, its windows
 # are canvases. ABOUT is the paragraph at the top of the page (HTML allowed); the
-# contents of DETAILS_FILE, an HTML fragment, go below the windows. Serve the folder
+# contents of DETAILS_FILE, an HTML fragment, go below the windows; HOME goes before
+# the program's name in the page's heading (a link to a site's index, say). Serve the folder
 # with the headers of cross-origin isolation, which WebAssembly threads need.
 function(morvane_add_web_page target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ABOUT;DETAILS_FILE" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ABOUT;DETAILS_FILE;HOME" "")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "morvane_add_web_page: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -49,6 +50,7 @@ function(morvane_add_web_page target)
   string(REPLACE "@PROGRAM@" "${name}" html "${html}")
   string(REPLACE "@ABOUT@" "${arg_ABOUT}" html "${html}")
   string(REPLACE "@DETAILS@" "${details}" html "${html}")
+  string(REPLACE "@HOME@" "${arg_HOME}" html "${html}")
   set(staged "${CMAKE_CURRENT_BINARY_DIR}/morvane_pages/${target}.html")
   file(WRITE "${staged}" "${html}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${pages}/program.html"

@@ -32,11 +32,12 @@ function launch() {
   });
 }
 
-// Opens `url` in a new tab of 1024 by 768 of `browser`; the tab keeps in `errors` what
-// the page wrote on the console as errors and the exceptions nothing caught.
-async function open(browser, url) {
+// Opens `url` in a new tab of `browser` (or of a browser context) with `viewport` (default
+// 1024 by 768); the tab keeps in `errors` what the page wrote on the console as errors
+// and the exceptions nothing caught.
+async function open(browser, url, viewport = {width: 1024, height: 768}) {
   const page = await browser.newPage();
-  await page.setViewport({width: 1024, height: 768});
+  await page.setViewport(viewport);
   page.errors = [];
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
   page.on('pageerror', (e) => page.errors.push(String(e)));

@@ -14,15 +14,15 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const {spawn, execFileSync} = require('node:child_process');
+const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const puppeteer = require('puppeteer-core');
+const harness = require('./page_harness.js');
+const {serve, eventually} = harness;
 
 const [siteDir, buildDir] = process.argv.slice(2).map((p) => path.resolve(p));
-const root = path.resolve(__dirname, '../..');
 const node = [process.execPath, '--no-experimental-fetch'];
 
 // ---- Screenshots ----------------------------------------------------------------
@@ -81,16 +81,6 @@ async function shoot(page) {
   const canvas = await page.$('canvas');
   if (!canvas) return null;
   return decodePng(Buffer.from(await canvas.screenshot({type: 'png'})));
-}
-
-// Asks `done()` every 50 ms until it holds (true) or `ms` have passed (false).
-async function eventually(done, ms = 30000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    if (await done()) return true;
-    if (Date.now() > end) return false;
-    await new Promise((r) => setTimeout(r, 50));
-  }
 }
 
 // ---- The programs' pictures ---------------------------------------------------------
@@ -204,33 +194,14 @@ function expectWorld(image, p) {
 
 // ---- The server, the browser, the pages ----------------------------------------------
 
-// Starts a server of `folder` (scripts/serve-web.sh, on a free port); resolves to
-// {url, stop()} once it prints its address.
-function serve(folder, ...options) {
-  const server = spawn(path.join(root, 'scripts/serve-web.sh'), [folder, '0', ...options],
-                       {stdio: ['ignore', 'pipe', 'inherit']});
-  return new Promise((resolve, reject) => {
-    server.on('error', reject);
-    server.stdout.once('data', (line) => resolve({
-      base: String(line).trim().replace(/index\.html$/, ''),
-      stop: () => server.kill(),
-    }));
-  });
-}
-
 let browser, site, plainSite;
 const opened = [];  // pages, with what they wrote on the console
 
-// Opens `url` in a new tab of 1024 by 768 (or `viewport`), in `context` (default: the
-// browser's); the page keeps its console's errors.
-async function open(url, viewport = {width: 1024, height: 768}, context = browser) {
-  const page = await context.newPage();
-  await page.setViewport(viewport);
-  page.errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
-  page.on('pageerror', (e) => page.errors.push(String(e)));
+// Opens `url` in a new tab (harness.open) of `context` (default: the browser's), and
+// keeps it for pageOf().
+async function open(url, viewport = undefined, context = browser) {
+  const page = await harness.open(context, url, viewport);
   opened.push(page);
-  await page.goto(url);
   return page;
 }
 
@@ -289,12 +260,7 @@ async function expectStepMoves(page, p, step) {
 test.before(async () => {
   site = await serve(siteDir);
   plainSite = await serve(siteDir, '--no-isolation');
-  browser = await puppeteer.launch({
-    executablePath: process.env.MORVANE_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    protocolTimeout: 60000,
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader'],
-  });
+  browser = await harness.launch();
 });
 
 test.after(async () => {
