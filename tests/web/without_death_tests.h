@@ -1,6 +1,7 @@
 // Included first into every test source of the WebAssembly build, where GoogleTest
 // has no death tests (a test cannot fork there): a test that expects the process to
-// end reports itself skipped instead. The run-time error reports and statuses are
+// end reports itself skipped instead (what it streams after the expectation is
+// compiled and dropped). The run-time error reports and statuses are
 // checked there by processes of their own (tests/runtime/runtime_failure.cpp).
 #pragma once
 
@@ -19,6 +20,6 @@ struct ExitedWithCode {
   if (true) {                                                             \
     GTEST_SKIP() << "no death tests in WebAssembly: expects " << (regex); \
   } else                                                                  \
-    (void)(statement)
+    ((void)(statement), ::testing::Message())
 #endif
 #endif
