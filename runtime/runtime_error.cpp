@@ -23,6 +23,10 @@
 #include <new>
 #include <system_error>
 
+#ifdef MORVANE_FUZZ
+#include "runtime/process_end.h"
+#endif
+
 namespace morvane::rt {
 
 namespace {
@@ -49,8 +53,9 @@ RuntimeError errorOfTermination() {
 
 [[noreturn]] void onOutOfMemory() { fail(RuntimeError::kHeapOverflow); }
 
-// Writes `line` and a newline on stderr in one write where the system allows it.
-void writeLine(std::string_view line) {
+// Writes `line` and a newline on stderr in one write where the system allows it (not
+// called in the fuzz build, whose quit() throws).
+[[maybe_unused]] void writeLine(std::string_view line) {
 #ifdef _WIN32
   ::_write(2, line.data(), static_cast<unsigned>(line.size()));
   ::_write(2, "\n", 1);
@@ -160,6 +165,12 @@ extern "C" int __wrap_pthread_create(pthread_t* thread, const pthread_attr_t* at
 }
 #endif
 
+#ifdef MORVANE_FUZZ
+// The fuzz build: the fuzz target takes the end of the process as a thrown record
+// (process_end.h). Every routine between the failing test and the target's call unwinds
+// as for any exception, so the target resets the platform and the library after it.
+void quit(int status, std::string_view line) { throw ProcessEnd{status, std::string(line)}; }
+#else
 void quit(int status, std::string_view line) {
   static std::atomic_flag ending;
   if (ending.test_and_set()) {
@@ -168,6 +179,7 @@ void quit(int status, std::string_view line) {
   writeLine(line);
   std::_Exit(status);
 }
+#endif
 
 void fail(RuntimeError error, const void* where) {
   const int number = static_cast<int>(error);

@@ -68,5 +68,6 @@ echo "== tests of scripts/wine-run.sh"
 stage --i386 build-win32 win32:build-win32
 stage --i386 build win64:build-win64 win32:build-win32
 stage build-asan
+"$root/scripts/fuzz.sh" 60 "$root/build-fuzz"  # the display library's fuzz target: corpus, then a minute
 "$root/scripts/test-install.sh"
 "$root/scripts/test-web.sh"  # the WebAssembly build: unit tests under node, the pages in headless Chromium
