@@ -154,7 +154,12 @@ std::uint8_t PaletteScreen::paletteIndex(std::int16_t colour) {
   return kLowestIndex[static_cast<std::size_t>(rt::index<int>(colour, 0, kPaletteSize - 1))];
 }
 
-void PaletteScreen::phaseBegins() { plat::Sleep(0); }
+void PaletteScreen::phaseBegins() {
+#if defined(__EMSCRIPTEN__)
+  plat::Sleep(0);  // where the page's controls hold the program
+#endif
+  // On the desktop nothing holds the program here, and a yield made it a fifth slower.
+}
 
 void PaletteScreen::bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
   phaseBegins();

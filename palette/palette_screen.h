@@ -153,10 +153,9 @@ class PaletteScreen {
   // showing, after their pixels were stored (release: the service thread then sees them).
   void markDirty(int left, int top, int right, int bottom);
 
-  // Program thread, at the start of a drawing phase (a sweep over the columns, a bar):
-  // gives up the rest of the time slice. A program draws one phase a pass, so this is
-  // its pause once a pass, where a host that runs it under control (a web page's pause,
-  // step and pace) holds it.
+  // Program thread, at the start of a drawing phase (a sweep over the columns, a bar).
+  // A program draws one phase a pass, so this is its pause once a pass: in a web page,
+  // a Sleep(0) where the page's controls (pause, step, pace) hold it; nothing elsewhere.
   static void phaseBegins();
   // Service thread: makes the copy and the window, reports through `opened`, then serves.
   void serve(std::promise<bool>& opened);
