@@ -4,6 +4,7 @@
 #include <chrono>
 #include <type_traits>
 #include <limits>
+#include <random>
 
 #include "templates.h"
 
@@ -27,6 +28,19 @@ constexpr std::array<const char*, 11> kGliderGun = {
     "........................................",  // y = 11
 };
 constexpr int kGunWidth = 40;  // characters per row of kGliderGun
+
+// The clock's reading as a seed: the time of day, so that runs differ, and the monotonic
+// clock, whose finer resolution tells apart starts made close together where the time of
+// day counts only milliseconds (in a browser), mixed through std::seed_seq.
+std::uint32_t clockSeed() {
+  const auto day = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  const auto fine = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::seed_seq mix{static_cast<std::uint32_t>(day), static_cast<std::uint32_t>(day >> 32),
+                    static_cast<std::uint32_t>(fine), static_cast<std::uint32_t>(fine >> 32)};
+  std::uint32_t seed = 0;
+  mix.generate(&seed, &seed + 1);
+  return seed;
+}
 
 // Ends the process with a range error when a cadence or seeding divisor is 0.
 void checkDivisor(std::int16_t divisor) {
@@ -111,8 +125,7 @@ bool Engine<Colours>::panelDue() const {
 
 template <class Colours>
 void Engine<Colours>::INIT() {
-  random_.seed(fixedSeed_.value_or(static_cast<std::uint32_t>(
-      std::chrono::system_clock::now().time_since_epoch().count())));
+  random_.seed(fixedSeed_.value_or(clockSeed()));
   if (!RAND) {
     seedBlock(gro_);
     return;
