@@ -15,11 +15,14 @@ struct ExitedWithCode {
   explicit ExitedWithCode(int) {}
 };
 }  // namespace testing
-// The statement is still compiled (never run), so the test keeps building as it would.
+// The statement is still compiled (in a branch never taken), so the test keeps building as
+// it would.
 #define EXPECT_EXIT(statement, predicate, regex)                          \
   if (true) {                                                             \
     GTEST_SKIP() << "no death tests in WebAssembly: expects " << (regex); \
+  } else if (true) {                                                      \
+    statement;                                                            \
   } else                                                                  \
-    ((void)(statement), ::testing::Message())
+    ::testing::Message()
 #endif
 #endif
