@@ -18,7 +18,7 @@ const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const zlib = require('node:zlib');
+const {PNG} = require('pngjs');
 const harness = require('./page_harness.js');
 const {serve, eventually} = harness;
 
@@ -27,51 +27,15 @@ const node = [process.execPath, '--no-experimental-fetch'];
 
 // ---- Screenshots ----------------------------------------------------------------
 
-// A PNG (8-bit RGB or RGBA, not interlaced, as Chromium writes them) as
-// {width, height, at(x, y)} with colours 0x00BBGGRR, like the programs'.
+// A PNG as {width, height, at(x, y)} with colours 0x00BBGGRR, like the programs'.
 function decodePng(png) {
-  let at = 8;
-  let header = null;
-  const data = [];
-  while (at < png.length) {
-    const length = png.readUInt32BE(at);
-    const type = png.toString('latin1', at + 4, at + 8);
-    const body = png.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') header = {width: body.readUInt32BE(0), height: body.readUInt32BE(4), depth: body[8], colour: body[9], interlace: body[12]};
-    if (type === 'IDAT') data.push(body);
-    at += 12 + length;
-  }
-  assert.ok(header && header.depth === 8 && (header.colour === 2 || header.colour === 6) && !header.interlace,
-            'an unexpected PNG format');
-  const bpp = header.colour === 6 ? 4 : 3;
-  const stride = header.width * bpp;
-  const raw = zlib.inflateSync(Buffer.concat(data));
-  const px = Buffer.alloc(stride * header.height);
-  for (let y = 0; y < header.height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= bpp ? px[y * stride + i - bpp] : 0;
-      const b = y > 0 ? px[(y - 1) * stride + i] : 0;
-      const c = i >= bpp && y > 0 ? px[(y - 1) * stride + i - bpp] : 0;
-      let v = src[i];
-      if (filter === 1) v += a;
-      else if (filter === 2) v += b;
-      else if (filter === 3) v += (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c;
-        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      px[y * stride + i] = v & 0xFF;
-    }
-  }
+  const {width, height, data} = PNG.sync.read(png);
   return {
-    width: header.width,
-    height: header.height,
+    width,
+    height,
     at(x, y) {
-      const i = y * stride + x * bpp;
-      return px[i] | px[i + 1] << 8 | px[i + 2] << 16;
+      const i = (y * width + x) * 4;
+      return data[i] | data[i + 1] << 8 | data[i + 2] << 16;
     },
   };
 }
