@@ -209,7 +209,7 @@ TEST_P(FaultTest, WhenItCannotRunItEndsAtStartSayingWhy) {
        "supported \\(true colour of 15 bits or more is needed\\)"},
 // Not in sanitizer builds: the sanitizers reserve far more address space than this limit,
 // and probe memory through a pipe of their own, which needs descriptors to spare.
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(MORVANE_ADDRESS_SANITIZER)
       {"no file descriptor to spare", Named::kOwnServer, 24, {}, 4, rt::kDisplayUnavailable,
        "{p}: cannot open a window: out of file descriptors"},
       {"48 MB of memory", Named::kOwnServer, 24, 48u << 20, {}, 203,

@@ -72,7 +72,7 @@ TEST(RuntimeErrorDeathTest, OutOfRangeEndsTheProcessWith201) {
 }
 
 // Allocates `n` bytes (their address goes through a volatile, so the allocation stays).
-void allocate(std::size_t n) {
+[[maybe_unused]] void allocate(std::size_t n) {  // unused under AddressSanitizer
   const std::unique_ptr<char[]> bytes(new char[n]);
   opaque(bytes.get());
 }
@@ -84,7 +84,7 @@ void throwOnAThread(const E& e) {
 }
 
 TEST(RuntimeErrorDeathTest, ExhaustedMemoryAndThreadsEnd203OtherExceptions217) {
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's allocator reports a failed allocation itself
+#if !defined(MORVANE_ADDRESS_SANITIZER)  // the sanitizer's allocator reports a failed allocation itself
   // Three quarters of the address space: no process, of 32 or 64 bits, has that much.
   EXPECT_EXIT((installHandlers(), allocate(opaque(std::numeric_limits<std::size_t>::max() / 4 * 3))),
               testing::ExitedWithCode(203), kHeapReport);

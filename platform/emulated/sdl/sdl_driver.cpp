@@ -643,7 +643,7 @@ unsigned long sdl::x11Window(HWND hwnd) { return sdlDriver().x11Window(hwnd); }
 
 }  // namespace morvane::plat
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(MORVANE_ADDRESS_SANITIZER)
 // Leak checking: libdbus (which SDL's video start-up uses) keeps a buffer that
 // nothing can free before the process ends. Not ours: leave it out of reports.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
