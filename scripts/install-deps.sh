@@ -22,7 +22,7 @@ packaging=(
 testing=(
   libgtest-dev libgmock-dev          # unit tests
   libbenchmark-dev                   # benchmarks
-  clang libclang-rt-dev               # the display library's fuzz target: libFuzzer and the sanitizers for clang
+  clang libclang-rt-dev               # the sanitized test build and the fuzz target: clang, its sanitizers, libFuzzer
   xvfb openbox x11-utils             # a real X server without a screen, a window manager, xdpyinfo and xprop
   imagemagick                        # screenshots as PNG for people to look at
   googletest                         # GoogleTest sources, built for Windows

@@ -19,7 +19,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build-windows.sh" x86_64 "$root/build-win64" -DMORVANE_TESTS=ON
 "$root/scripts/build.sh" "$root/build" -DMORVANE_TESTS=ON -DMORVANE_BENCH=ON \
   -DMORVANE_WINDOWS_BUILD="$root/build-win64" -DMORVANE_WINDOWS32_BUILD="$root/build-win32"
-"$root/scripts/build.sh" "$root/build-asan" -DMORVANE_SANITIZE=ON -DMORVANE_TESTS=ON -DMORVANE_BENCH=OFF
+# clang builds the sanitized tests in half the time GCC takes.
+"$root/scripts/build.sh" "$root/build-asan" -DCMAKE_CXX_COMPILER=clang++ -DMORVANE_SANITIZE=ON \
+  -DMORVANE_TESTS=ON -DMORVANE_BENCH=OFF
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
