@@ -36,6 +36,9 @@ TEST_F(GdiTest, FillRectCoversLeftTopAndExcludesRightBottom) {
       {{4, 4, 1, 1}, {2, 2, 5, 5}},  // inverted: mirrored, as on Windows
       {{3, 1, 1, 4}, {2, 1, 4, 4}},  // inverted across only
       {{5, 5, 100, 100}, {5, 5, 6, 6}},
+#ifndef _WIN32  // Windows keeps coordinates within 27 bits; the emulation takes any int
+      {{INT32_MAX, INT32_MAX, 3, 4}, {4, 5, 6, 6}},  // inverted from the largest int
+#endif
   };
   const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
   for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -405,10 +406,12 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   Dc* d = drawable(dc);
   if (!d || !rect || !b) return 0;
   // An inverted side fills as on Windows: mirrored, the right (bottom) edge excluded and
-  // the left (top) edge included.
+  // the left (top) edge included. The edge past the largest int stays there: no surface
+  // reaches that far, so the column (row) lost is never drawn.
+  const auto past = [](LONG edge) { return edge == std::numeric_limits<LONG>::max() ? edge : edge + 1; };
   RECT r = *rect;
-  if (r.right < r.left) r = RECT{r.right + 1, r.top, r.left + 1, r.bottom};
-  if (r.bottom < r.top) r = RECT{r.left, r.bottom + 1, r.right, r.top + 1};
+  if (r.right < r.left) r = RECT{r.right + 1, r.top, past(r.left), r.bottom};
+  if (r.bottom < r.top) r = RECT{r.left, r.bottom + 1, r.right, past(r.top)};
   if (!b->paints) return 1;
   core::drawClipped(*d, [&](const RECT& bounds) {
     return core::fillRect(*d->target, r, b->pixel, bounds);
