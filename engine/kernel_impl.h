@@ -10,10 +10,14 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
-#if defined(__AVX2__)
+#if defined(__SSE2__) && !defined(__wasm__)
 #include <immintrin.h>
+#endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 #include "kernels.h"
@@ -66,91 +70,352 @@ inline unsigned nonzeroLanes(Vec<V> v) {
   return lanes;
 }
 
-// Live-cell counter: per-byte bit counts summed in a vector, folded into a
-// total before a byte can overflow (31 additions of at most 8).
+// Live-cell counter. Plain WebAssembly counts the bits of each word at once, as it
+// is added. Otherwise the bits of each byte are counted (with WebAssembly's byte count,
+// by nibble lookups where the byte shuffle is wide enough, else by halves) and summed
+// per byte in a vector; settle() moves those sums into the total (by the sum of absolute
+// differences with SSE2, by widening additions in WebAssembly, else by halves), at the
+// latest after kAddsPerSettle additions, before a byte can overflow.
 template <int V>
 class BitCounter {
  public:
-  void add(Vec<V> v) {
-    v = v - ((v >> 1) & 0x5555555555555555u);
-    v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
-    bytes_ += (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-    if (++added_ == 31) fold();
-  }
-  std::int32_t total() {
-    fold();
-    return static_cast<std::int32_t>(total_);
-  }
+  static constexpr int kAddsPerSettle = 31;  // additions of at most 8 a byte holds
 
- private:
-  void fold() {
+  // Adds the live cells of v.
+  void add(Vec<V> v) {
+#if defined(__wasm__) && !defined(__wasm_simd128__)
+    for (int lane = 0; lane < V; ++lane) total_ += static_cast<std::uint64_t>(__builtin_popcountll(v[lane]));
+#else
+    bytes_ += byteCounts(v);
+#endif
+  }
+  // Moves the per-byte sums into the total.
+  void settle() {
+#if defined(__wasm_simd128__)
+    const v128_t sums = wasm_u32x4_extadd_pairwise_u16x8(wasm_u16x8_extadd_pairwise_u8x16(reinterpret_cast<v128_t>(bytes_)));
+    total_ += static_cast<std::uint64_t>(wasm_u32x4_extract_lane(sums, 0)) + wasm_u32x4_extract_lane(sums, 1) +
+              wasm_u32x4_extract_lane(sums, 2) + wasm_u32x4_extract_lane(sums, 3);
+#elif defined(__SSE2__)
+    const Vec<V> sums = wordSums(bytes_);
+    for (int lane = 0; lane < V; ++lane) total_ += sums[lane];
+#elif !defined(__wasm__)
     Vec<V> v = (bytes_ & 0x00FF00FF00FF00FFu) + ((bytes_ >> 8) & 0x00FF00FF00FF00FFu);
     v = (v & 0x0000FFFF0000FFFFu) + ((v >> 16) & 0x0000FFFF0000FFFFu);
     v = (v & 0xFFFFFFFFu) + (v >> 32);
     for (int lane = 0; lane < V; ++lane) total_ += v[lane];
+#endif
     bytes_ = Vec<V>{};
-    added_ = 0;
   }
+  // The live cells added (all settled).
+  std::int32_t total() const { return static_cast<std::int32_t>(total_); }
 
-  Vec<V> bytes_{};         // bit counts per byte, at most 8 * 31
-  int added_ = 0;          // vectors added to bytes_ since the last fold
-  std::uint64_t total_ = 0;
+ private:
+#if !defined(__wasm__) || defined(__wasm_simd128__)
+  // The number of set bits of each byte of v, in that byte.
+  static Vec<V> byteCounts(Vec<V> v) {
+#if defined(__wasm_simd128__)
+    return reinterpret_cast<Vec<V>>(wasm_i8x16_popcnt(reinterpret_cast<v128_t>(v)));
+#elif defined(__AVX512BW__) || defined(__AVX2__)
+    // Each nibble's count looked up in a table of 16 bytes, one lookup per byte and nibble.
+    const Vec<V> nibbles = Vec<V>{} + 0x0F0F0F0F0F0F0F0Fu;
+    const Vec<V> table = tableOf16(0x0302020102010100u, 0x0403030203020201u);
+    return lookup(table, v & nibbles) + lookup(table, (v >> 4) & nibbles);
+#else
+    v = v - ((v >> 1) & 0x5555555555555555u);
+    v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+    return (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+#endif
+  }
+#endif
+#if defined(__AVX512BW__) || defined(__AVX2__)
+  // The 16 bytes low, high (little-endian) in every 16-byte part of a vector.
+  static Vec<V> tableOf16(std::uint64_t low, std::uint64_t high) {
+    Vec<V> table;
+    for (int lane = 0; lane < V; ++lane) table[lane] = lane % 2 == 0 ? low : high;
+    return table;
+  }
+  // Byte i of the result: byte (index byte i) of the 16-byte part of `table` holding byte i.
+  static Vec<V> lookup(Vec<V> table, Vec<V> index) {
+#if defined(__AVX512BW__)
+    if constexpr (V == 8) {
+      return reinterpret_cast<Vec<V>>(
+          _mm512_shuffle_epi8(reinterpret_cast<__m512i>(table), reinterpret_cast<__m512i>(index)));
+    }
+#endif
+    if constexpr (V == 4) {
+      return reinterpret_cast<Vec<V>>(
+          _mm256_shuffle_epi8(reinterpret_cast<__m256i>(table), reinterpret_cast<__m256i>(index)));
+    }
+    return table;  // no other width is built with these instruction sets
+  }
+#endif
+#if defined(__SSE2__) && !defined(__wasm__)
+  // Each word of `bytes` replaced by the sum of its eight bytes.
+  static Vec<V> wordSums(Vec<V> bytes) {
+#if defined(__AVX512BW__)
+    if constexpr (V == 8) {
+      return reinterpret_cast<Vec<V>>(_mm512_sad_epu8(reinterpret_cast<__m512i>(bytes), _mm512_setzero_si512()));
+    }
+#endif
+#if defined(__AVX2__)
+    if constexpr (V == 4) {
+      return reinterpret_cast<Vec<V>>(_mm256_sad_epu8(reinterpret_cast<__m256i>(bytes), _mm256_setzero_si256()));
+    }
+#endif
+    if constexpr (V == 2) {
+      return reinterpret_cast<Vec<V>>(_mm_sad_epu8(reinterpret_cast<__m128i>(bytes), _mm_setzero_si128()));
+    }
+    return bytes;  // no other width is built with these instruction sets
+  }
+#endif
+
+  Vec<V> bytes_{};           // live cells per byte since the last settle()
+  std::uint64_t total_ = 0;  // live cells settled
 };
 
-// The generation step (see Kernel::step). For each row of words it first
-// computes every column's three-cell sums (the cell and its two vertical
-// neighbours, as two bit planes), then adds the sums of three neighbouring
-// columns, so each column's sum serves three columns.
+// The number n (0..8) of a cell's live neighbours, in bit planes: n0 and n1 are its
+// bits 0 and 1; the part above, n >> 2 (0..2), is q + r with two planes q and r, so bit 2
+// of n is q ^ r and bit 3 is q & r.
 template <int V>
-std::int32_t stepPlanes(const std::uint64_t* a, std::uint64_t* b, int gro, const CompiledRule& rule) {
-  alignas(64) std::uint64_t sum0[kStride];  // bit 0 of the three-cell sums, by column (x - kLow)
-  alignas(64) std::uint64_t sum1[kStride];  // bit 1
+struct Neighbours {
+  Vec<V> n0, n1, q, r;
+};
+
+// The classic rule: a cell lives where it has three live neighbours, or two and is
+// live: where n | s == 3 for its state s.
+struct ClassicRule {
+  template <int V>
+  Vec<V> next(const Neighbours<V>& n, Vec<V> self) const {
+    return (n.n0 | self) & n.n1 & ~(n.q | n.r);
+  }
+};
+
+// Any rule, as its compiled terms (see CompiledRule) on t = n + s, held apart from the
+// planes the step writes so that they stay in registers.
+template <int V>
+class TermRule {
+ public:
+  explicit TermRule(const CompiledRule& rule) : count_(rule.count) {
+    for (int n = 0; n < count_; ++n) {
+      for (int i = 0; i < 4; ++i) terms_[n].flip[i] = Vec<V>{} + rule.terms[n].flip[i];
+      terms_[n].ifDead = Vec<V>{} + rule.terms[n].ifDead;
+      terms_[n].ifLive = Vec<V>{} + rule.terms[n].ifLive;
+    }
+  }
+  Vec<V> next(const Neighbours<V>& n, Vec<V> self) const {
+    // t = n + s (0..9): the state added to bits 0 and 1, then its carry to q + r (t >> 2
+    // is at most 2, so the carry and q + r make bit 2 and bit 3 of t).
+    const Vec<V> t0 = n.n0 ^ self, carry0 = n.n0 & self;
+    const Vec<V> t1 = n.n1 ^ carry0, carry1 = n.n1 & carry0;
+    const Vec<V> t2 = n.q ^ n.r ^ carry1, t3 = (n.q & n.r) | (carry1 & (n.q ^ n.r));
+    Vec<V> next{};
+    for (int i = 0; i < count_; ++i) {
+      const Term& term = terms_[i];
+      const Vec<V> equal = (t0 ^ term.flip[0]) & (t1 ^ term.flip[1]) & (t2 ^ term.flip[2]) & (t3 ^ term.flip[3]);
+      next |= equal & ((self & term.ifLive) | (~self & term.ifDead));
+    }
+    return next;
+  }
+
+ private:
+  struct Term {
+    Vec<V> flip[4], ifDead, ifLive;
+  };
+  int count_;
+  Term terms_[10];
+};
+
+// All ones in lanes low..high (either may lie outside 0..V-1), zero in the others.
+template <int V>
+inline Vec<V> lanesBetween(int low, int high) {
+  Vec<V> mask{};
+  for (int lane = 0; lane < V; ++lane) mask[lane] = lane >= low && lane <= high ? ~std::uint64_t{0} : 0;
+  return mask;
+}
+
+// The columns one to the left of the V columns of `here`: the last lane of `before`
+// (the V columns before them), then the lanes of `here` but its last.
+template <int V, std::size_t... L>
+inline Vec<V> leftOf(Vec<V> before, Vec<V> here, std::index_sequence<L...>) {
+  return __builtin_shufflevector(before, here, static_cast<int>(V - 1 + L)...);
+}
+
+// The columns one to the right of the V columns of `here`: the lanes of `here` but its
+// first, then the first lane of `after` (the V columns after them).
+template <int V, std::size_t... L>
+inline Vec<V> rightOf(Vec<V> here, Vec<V> after, std::index_sequence<L...>) {
+  return __builtin_shufflevector(here, after, static_cast<int>(1 + L)...);
+}
+
+// Sums down V columns of a row of words, each as two bit planes: of a cell's two
+// vertical neighbours (the cell's own column's share of its neighbours), and of the
+// three cells (the share of the cells left and right of it).
+template <int V>
+struct ColumnSums {
+  Vec<V> two0, two1, three0, three1;
+  ColumnSums() = default;
+  // The sums of the columns whose words are `c`, those of the rows of words before and
+  // after them at `below` and `above`.
+  ColumnSums(Vec<V> c, const std::uint64_t* below, const std::uint64_t* above) {
+    const Vec<V> up = (c << 1) | (load<V>(below) >> 63);    // cells y - 1
+    const Vec<V> down = (c >> 1) | (load<V>(above) << 63);  // cells y + 1
+    two0 = up ^ down;
+    two1 = up & down;
+    three0 = two0 ^ c;
+    three1 = two1 | (two0 & c);
+  }
+};
+
+// The bits of `ifSet` where `mask` is set, those of `ifClear` elsewhere (one instruction
+// where the instruction set has a bit select: WebAssembly's, AVX-512's).
+template <int V>
+inline Vec<V> choose(Vec<V> mask, Vec<V> ifSet, Vec<V> ifClear) {
+  return (ifSet & mask) | (ifClear & ~mask);
+}
+
+// The live neighbours of V cells from the three-cell sums of the columns left and right of
+// them (l, r) and the two-cell sum of their own (c): bit 0 and its carry, then the bits 1
+// with the carry. The carry of three bits a, b, c is c where a and b differ, else a.
+template <int V>
+inline Neighbours<V> neighboursOf(Vec<V> l0, Vec<V> l1, Vec<V> c0, Vec<V> c1, Vec<V> r0, Vec<V> r1) {
+  const Vec<V> x0 = l0 ^ c0, x1 = l1 ^ c1;
+  const Vec<V> carry0 = choose<V>(x0, r0, l0);
+  const Vec<V> p = x1 ^ r1;
+  return {x0 ^ r0, p ^ carry0, choose<V>(x1, r1, l1), p & carry0};
+}
+
+// Whether the step takes a column's neighbours' sums from its own vectors, shifted
+// across lanes (one instruction for 512-bit vectors, none for one word), rather than
+// from a row of sums in memory loaded one column off (which splits more loads across
+// cache lines the wider the vector, but costs two shuffles for each shift of 256-bit
+// vectors).
+template <int V>
+#if defined(__wasm_simd128__)
+inline constexpr bool kShiftsAcrossLanes = true;
+#else
+inline constexpr bool kShiftsAcrossLanes = V == 8 || V == 1;
+#endif
+
+// The generation step (see Kernel::step) under `rule` (ClassicRule or TermRule), row
+// of words by row of words, V columns at a time from column kLow on, so every load and
+// store of the plane is aligned to the vector where the plane is. A column's sums serve
+// its two neighbours too: either the next V columns' sums are made as each V columns are
+// stepped, and shifted across lanes, or (see kShiftsAcrossLanes) a row's three-cell sums
+// are made first and loaded one column off, the two-cell sums of the columns stepped
+// taken back from them.
+template <int V, class Rule>
+std::int32_t stepWith(const std::uint64_t* a, std::uint64_t* b, int gro, const Rule& rule) {
   const int first = 1 - kLow;  // index of column 1
   const int last = gro - kLow;  // index of column gro
+  const auto lanes = std::make_index_sequence<V>{};
+  // A row's three-cell sums by column index + V (a vector of columns before column kLow
+  // first, never inside the world, and as far as the last vector reads).
+  alignas(64) std::uint64_t sum0[kShiftsAcrossLanes<V> ? 1 : kStride + 2 * V];
+  alignas(64) std::uint64_t sum1[kShiftsAcrossLanes<V> ? 1 : kStride + 2 * V];
+  if constexpr (!kShiftsAcrossLanes<V>) {
+    store<V>(sum0, Vec<V>{});
+    store<V>(sum1, Vec<V>{});
+  }
   BitCounter<V> population;
   for (int k = wordOf(1); k <= wordOf(gro); ++k) {
     const std::uint64_t* row = a + wordIndex(kLow, k);
     const std::uint64_t* below = a + wordIndex(kLow, k - 1);
     const std::uint64_t* above = a + wordIndex(kLow, k + 1);
-    // Sums of columns 0..gro+1, and as far as the last vector below reads.
-    for (int i = first - 1; i <= last + V; i += V) {
-      const Vec<V> c = load<V>(row + i);
-      const Vec<V> up = (c << 1) | (load<V>(below + i) >> 63);    // cells y - 1
-      const Vec<V> down = (c >> 1) | (load<V>(above + i) << 63);  // cells y + 1
-      const Vec<V> half = up ^ c;
-      store<V>(sum0 + i, half ^ down);
-      store<V>(sum1 + i, (up & c) | (down & half));
-    }
     const std::uint64_t rows = rangeMask(k, 1, gro);
     std::uint64_t* out = b + wordIndex(kLow, k);
-    for (int i = first; i <= last; i += V) {
-      const Vec<V> inside = last - i + 1 >= V ? Vec<V>{} + rows : firstLanes<V>(last - i + 1) & rows;
-      const Vec<V> l0 = load<V>(sum0 + i - 1), l1 = load<V>(sum1 + i - 1);
-      const Vec<V> c0 = load<V>(sum0 + i), c1 = load<V>(sum1 + i);
-      const Vec<V> r0 = load<V>(sum0 + i + 1), r1 = load<V>(sum1 + i + 1);
-      // t = l + c + r, 0..9, in bit planes t0..t3.
-      const Vec<V> x0 = l0 ^ c0;
-      const Vec<V> t0 = x0 ^ r0;
-      const Vec<V> carry0 = (l0 & c0) | (r0 & x0);
-      const Vec<V> x1 = l1 ^ c1;
-      const Vec<V> p = x1 ^ r1;
-      const Vec<V> q = (l1 & c1) | (r1 & x1);
-      const Vec<V> t1 = p ^ carry0;
-      const Vec<V> r = p & carry0;
-      const Vec<V> t2 = q ^ r;
-      const Vec<V> t3 = q & r;
-      const Vec<V> self = load<V>(row + i);
-      Vec<V> next{};
-      for (int n = 0; n < rule.count; ++n) {
-        const CompiledRule::Term& term = rule.terms[n];
-        const Vec<V> equal = (t0 ^ term.flip[0]) & (t1 ^ term.flip[1]) & (t2 ^ term.flip[2]) & (t3 ^ term.flip[3]);
-        next |= equal & ((self & term.ifLive) | (~self & term.ifDead));
+    ColumnSums<V> before{};  // the columns before column kLow
+    Vec<V> self = load<V>(row);
+    ColumnSums<V> here(self, below, above);
+    if constexpr (!kShiftsAcrossLanes<V>) {
+      for (int i = 0; i <= last + V; i += V) {
+        const ColumnSums<V> sums(load<V>(row + i), below + i, above + i);
+        store<V>(sum0 + V + i, sums.three0);
+        store<V>(sum1 + V + i, sums.three1);
       }
-      store<V>(out + i, (next & inside) | (self & ~inside));
-      population.add(self & inside);
     }
+    // Steps the V columns from index i; `whole` when every cell of them lies inside the world.
+    const auto stepColumns = [&](int i, auto whole) __attribute__((always_inline)) {
+      Neighbours<V> n;
+      Vec<V> next;  // the words of the next V columns
+      ColumnSums<V> after;
+      if constexpr (kShiftsAcrossLanes<V>) {
+        next = load<V>(row + i + V);
+        after = ColumnSums<V>(next, below + i + V, above + i + V);
+        n = neighboursOf<V>(leftOf<V>(before.three0, here.three0, lanes),
+                            leftOf<V>(before.three1, here.three1, lanes), here.two0, here.two1,
+                            rightOf<V>(here.three0, after.three0, lanes),
+                            rightOf<V>(here.three1, after.three1, lanes));
+      } else {
+        self = load<V>(row + i);
+        // The cells' own three-cell sums less the cells themselves.
+        const Vec<V> c0 = load<V>(sum0 + V + i) ^ self;
+        const Vec<V> c1 = load<V>(sum1 + V + i) & ~c0;
+        n = neighboursOf<V>(load<V>(sum0 + V + i - 1), load<V>(sum1 + V + i - 1), c0, c1,
+                            load<V>(sum0 + V + i + 1), load<V>(sum1 + V + i + 1));
+      }
+      const Vec<V> stepped = rule.next(n, self);
+      if constexpr (whole) {
+        store<V>(out + i, stepped);
+        population.add(self);
+      } else {
+        const Vec<V> inside = lanesBetween<V>(first - i, last - i) & rows;
+        store<V>(out + i, (stepped & inside) | (self & ~inside));
+        population.add(self & inside);
+        population.settle();
+      }
+      if constexpr (kShiftsAcrossLanes<V>) {
+        before = here;
+        here = after;
+        self = next;
+      }
+    };
+    // The vectors wholly inside the world, from index wholeFrom up to wholeTo (none where
+    // the row of words holds cells outside it), and those around them.
+    const int wholeFrom = (first + V - 1) / V * V;
+    const int wholeTo = rows == ~std::uint64_t{0} ? (last + 1) / V * V : wholeFrom;
+    int i = 0;
+    for (; i < wholeFrom; i += V) stepColumns(i, std::false_type{});
+    while (i < wholeTo) {
+      const int chunk = i + BitCounter<V>::kAddsPerSettle * V;
+      const int end = chunk < wholeTo ? chunk : wholeTo;
+      for (; i < end; i += V) stepColumns(i, std::true_type{});
+      population.settle();
+    }
+    for (; i <= last; i += V) stepColumns(i, std::false_type{});
   }
   return population.total();
+}
+
+// The generation step (see Kernel::step), the classic rule by its own formula.
+template <int V>
+std::int32_t stepPlanes(const std::uint64_t* a, std::uint64_t* b, int gro, const CompiledRule& rule) {
+  if (rule.classic) return stepWith<V>(a, b, gro, ClassicRule{});
+  return stepWith<V>(a, b, gro, TermRule<V>(rule));
+}
+
+// The margin's line copy (see Kernel::copyLines): the five cells cut out of their word
+// (and the next, where they straddle two) and put into theirs, V columns at a time.
+template <int V>
+void copyLinesOf(std::uint64_t* a, int from, int to, int columns) {
+  const int source = from - kLow;  // bit number of y = from within its column
+  const int target = to - kLow;
+  const int shiftIn = source & 63;
+  const int shiftOut = target & 63;
+  constexpr std::uint64_t kField = 31;  // five cells
+  const std::uint64_t lowMask = kField << shiftOut;
+  const std::uint64_t highMask = (kField >> 1) >> (63 - shiftOut);  // part spilling into the next word
+  const std::uint64_t* in0 = a + wordIndex(kLow, source >> 6);
+  const std::uint64_t* in1 = a + wordIndex(kLow, (source >> 6) + 1);
+  std::uint64_t* out0 = a + wordIndex(kLow, target >> 6);
+  std::uint64_t* out1 = a + wordIndex(kLow, (target >> 6) + 1);
+  // The source and the target may share a word, never a cell: each vector of columns
+  // reads its fields before it writes them.
+  for (int i = 0; i < columns; i += V) {
+    const Vec<V> lanes = columns - i >= V ? ~Vec<V>{} : firstLanes<V>(columns - i);
+    const Vec<V> field = ((load<V>(in0 + i) >> shiftIn) | ((load<V>(in1 + i) << 1) << (63 - shiftIn))) & kField;
+    store<V>(out0 + i, (load<V>(out0 + i) & ~(lanes & lowMask)) | ((field << shiftOut) & lanes));
+    store<V>(out1 + i, (load<V>(out1 + i) & ~(lanes & highMask)) | (((field >> 1) >> (63 - shiftOut)) & lanes));
+  }
 }
 
 // Whether template K fits, for the anchors of the 64 * V windows whose cell
@@ -328,7 +593,7 @@ void colourCells(const ColourPass<Colour>& pass) {
 // The kernel of this file's instruction set: its code for vectors of V words.
 template <int V>
 constexpr Kernel kernelOf(std::string_view name, bool (*runnable)()) {
-  return {name, runnable, stepPlanes<V>, scanPlane<V>, colourCells<std::uint16_t>, colourCells<std::uint32_t>};
+  return {name, runnable, stepPlanes<V>, copyLinesOf<V>, scanPlane<V>, colourCells<std::uint16_t>, colourCells<std::uint32_t>};
 }
 
 }  // namespace

@@ -60,6 +60,10 @@ CompiledRule compileRule(const StepOutcomes& outcomes) {
     term.ifDead = ifDead ? kAllOnes : 0;
     term.ifLive = ifLive ? kAllOnes : 0;
   }
+  StepOutcomes classic{};
+  classic[3] = true;                // a dead cell with three live neighbours
+  classic[2 + 9] = classic[3 + 9] = true;  // a live cell with two or three
+  rule.classic = outcomes == classic;
   return rule;
 }
 

@@ -75,6 +75,9 @@ struct CompiledRule {
   };
   int count = 0;   // terms in use
   Term terms[10]{};
+  // The classic rule (birth on three, survival on two or three): t == 3, or t == 4 for a
+  // live cell, which a kernel evaluates with a formula of its own.
+  bool classic = false;
 };
 
 // The rule of `outcomes` compiled into terms (t values that give no live cell are left out).
@@ -152,6 +155,10 @@ struct Kernel {
   // into plane `b` in the rows of words holding y = 1..gro, bits outside
   // x, y = 1..gro taken over from `a`; returns the live cells of `a` over 1..gro.
   std::int32_t (*step)(const std::uint64_t* a, std::uint64_t* b, int gro, const CompiledRule& rule);
+  // Copies the five cells y = from..from+4 of columns x = kLow..kLow+columns-1 of plane `a`
+  // to y = to..to+4 of the same columns (a line copy of the margin update; the two ranges
+  // share no cell, and the columns past them keep their cells).
+  void (*copyLines)(std::uint64_t* a, int from, int to, int columns);
   // Adds to `cover` (cleared) the cells of every window anchored in 1..gro that a template fits.
   void (*scan)(const std::uint64_t* a, int gro, TemplateCover& cover);
   ColourCells<std::uint16_t> colour16;  // for 16-bit colours (palette indices)
