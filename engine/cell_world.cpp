@@ -105,10 +105,6 @@ void CellWorld::commit() {
   populationGro_ = 0;
 }
 
-void CellWorld::scanTemplates(int gro, TemplateCover& cover) const {
-  kernel_->scan(current_.words.get(), gro, cover);
-}
-
 void CellWorld::colour(ColourPass<std::uint16_t>& pass) const {
   pass.live = current_.words.get();
   kernel_->colour16(pass);

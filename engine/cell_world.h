@@ -13,7 +13,7 @@ namespace morvane {
 
 class CellWorld {
  public:
-  // An empty world whose step and scan run on `kernel`.
+  // An empty world whose step and colouring run on `kernel`.
   explicit CellWorld(const Kernel& kernel = chosenKernel());
 
   // A[x, y]: the cell of the current generation (x, y in -4..GROLIM+5).
@@ -33,15 +33,14 @@ class CellWorld {
   std::int32_t countLive(int gro) const;
   // A := B over 1..gro of the last step; the rest of A is left alone. Nothing without a step.
   void commit();
-  // Adds to `cover` the cells of every window of A anchored in 1..gro that a template fits.
-  void scanTemplates(int gro, TemplateCover& cover) const;
-  // Colours pass.grid from A (see ColourPass; pass.live is set here).
+  // Colours pass.grid from A, with the template scan where pass.templates asks for it
+  // (see ColourPass; pass.live is set here).
   void colour(ColourPass<std::uint16_t>& pass) const;
   void colour(ColourPass<std::uint32_t>& pass) const;
 
   // Word k of column x of A: cells y = -4 + 64k .. -4 + 64k + 63 in bits 0..63.
   std::uint64_t word(int x, int k) const { return current_.words[packed::wordIndex(x, k)]; }
-  // The kernel the step and the scan run on.
+  // The kernel the step and the colouring run on.
   const Kernel& kernel() const { return *kernel_; }
 
  private:

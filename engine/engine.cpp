@@ -223,25 +223,19 @@ void Engine<Colours>::perturb() {
   }
 }
 
-template <class Colours>
-void Engine<Colours>::colour() {
-  if (deliverable_.colouring == Colouring::kTemplates) world_.scanTemplates(gro_, cover_);
-  fill();
-}
 
 // The colouring's words are the bands of ColourChanges, column for column.
 static_assert(ColourChanges::kBandCells == 64 && ColourChanges::firstY(0) == packed::kLow &&
               ColourChanges::kBands >= packed::kWords && Grid<std::uint8_t>::kSpan == packed::kColumns);
 
 template <class Colours>
-void Engine<Colours>::fill() {
+void Engine<Colours>::colour() {
   // The colour kernels work on unsigned colours of the same size.
   using Unsigned = std::make_unsigned_t<Colour>;
-  const bool scanned = deliverable_.colouring == Colouring::kTemplates;
-  ColourPass<Unsigned> pass{nullptr, scanned ? cover_.words() : nullptr, shown_.data(),
+  ColourPass<Unsigned> pass{nullptr, deliverable_.colouring == Colouring::kTemplates, &colouring_,
                             reinterpret_cast<Unsigned*>(C.column(Grid<Colour>::kLow)),
                             changes_.columns(), changes_.wordCells(),
-                            static_cast<std::size_t>(Grid<Colour>::kSpan), gro_,
+                            static_cast<std::size_t>(Grid<Colour>::kStride), gro_,
                             {static_cast<Unsigned>(Colours::CN), static_cast<Unsigned>(Colours::CM),
                              static_cast<Unsigned>(Colours::CC), static_cast<Unsigned>(Colours::CS)}};
   world_.colour(pass);

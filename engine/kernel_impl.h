@@ -434,26 +434,27 @@ inline Vec<V> fitOf(const Vec<V> (&cells)[4][4]) {
   return fit;
 }
 
+// Where a template of each run fits: byRun[run] |= the fits of the run's templates.
 template <int V, std::size_t... K>
-inline void fitAll(const Vec<V> (&cells)[4][4], Vec<V> (&fits)[kTemplateCount], std::index_sequence<K...>) {
-  ((fits[K] = fitOf<static_cast<int>(K), V>(cells)), ...);
+inline void fitAll(const Vec<V> (&cells)[4][4], Vec<V> (&byRun)[kRunCount], std::index_sequence<K...>) {
+  ((byRun[kTemplateRuns.runOf[K]] |= fitOf<static_cast<int>(K), V>(cells)), ...);
 }
 
-// The template scan (see Kernel::scan): all 27 templates tested at once on
-// 64 * V anchors, from the packed rows shifted by the window's 0..3 rows; the
-// fits are gathered by run of templates, as the cover keeps them.
+// Where each run of templates fits, for the anchors of row of words k (the windows
+// anchored at y = kLow + 64k .. kLow + 64k + 63): all 27 templates tested at once on
+// 64 * V anchors, from the packed rows shifted by the window's 0..3 rows; the fits
+// gathered by run into fits[run][x - kLow] for x = kLow.. up to `columns` columns,
+// zero where x or y lies outside the anchors 1..gro.
 template <int V>
-void scanPlane(const std::uint64_t* a, int gro, TemplateCover& cover) {
+void fitRow(const std::uint64_t* a, int k, int gro, int columns, std::uint64_t* const (&fits)[kRunCount]) {
   const int first = 1 - kLow;
   const int last = gro - kLow;
-  constexpr int kBatch = 1024;  // words of anchors handed over at once
-  TemplateCover::Found found[kBatch];
-  int count = 0;
-  for (int k = wordOf(1); k <= wordOf(gro); ++k) {
-    const std::uint64_t* row = a + wordIndex(kLow, k);
-    const std::uint64_t* above = a + wordIndex(kLow, k + 1);
-    const std::uint64_t rows = rangeMask(k, 1, gro);
-    for (int i = first; i <= last; i += V) {
+  const std::uint64_t rows = rangeMask(k, 1, gro);
+  const std::uint64_t* row = a + wordIndex(kLow, k);
+  const std::uint64_t* above = a + wordIndex(kLow, k + 1);
+  for (int i = 0; i < columns; i += V) {
+    Vec<V> byRun[kRunCount] = {};
+    if (rows != 0 && i + V - 1 >= first && i <= last) {
       Vec<V> cells[4][4];
       Vec<V> live{};
       for (int L = 0; L < 4; ++L) {
@@ -466,36 +467,23 @@ void scanPlane(const std::uint64_t* a, int gro, TemplateCover& cover) {
         live |= c | (n & 7);
       }
       // Every template wants a live cell: windows with none fit nothing.
-      if (nonzeroLanes<V>(live) == 0) continue;
-      const Vec<V> inside = last - i + 1 >= V ? Vec<V>{} + rows : firstLanes<V>(last - i + 1) & rows;
-      Vec<V> fit[kTemplateCount];
-      fitAll<V>(cells, fit, std::make_index_sequence<kTemplateCount>{});
-      Vec<V> byRun[kRunCount] = {};
-#pragma GCC unroll 27
-      for (int K = 0; K < kTemplateCount; ++K) byRun[kTemplateRuns.runOf[K]] |= fit[K];
-      Vec<V> any{};
-      for (int run = 0; run < kRunCount; ++run) any |= byRun[run];
-      if (nonzeroLanes<V>(any & inside) == 0) continue;
-      if (count > kBatch - kRunCount * V) {
-        cover.add(found, count);
-        count = 0;
-      }
-      for (int run = 0; run < kRunCount; ++run) {
-        const Vec<V> anchors = byRun[run] & inside;
-        for (unsigned lanes = nonzeroLanes<V>(anchors); lanes != 0; lanes &= lanes - 1) {
-          const int lane = __builtin_ctz(lanes);
-          found[count++] = {run, static_cast<std::int16_t>(i + lane + kLow), static_cast<std::int16_t>(k), anchors[lane]};
-        }
+      if (nonzeroLanes<V>(live) != 0) {
+        const Vec<V> inside = i >= first && i + V - 1 <= last ? Vec<V>{} + rows
+                                                              : lanesBetween<V>(first - i, last - i) & rows;
+        fitAll<V>(cells, byRun, std::make_index_sequence<kTemplateCount>{});
+        for (int run = 0; run < kRunCount; ++run) byRun[run] &= inside;
       }
     }
+    for (int run = 0; run < kRunCount; ++run) store<V>(fits[run] + i, byRun[run]);
   }
-  cover.add(found, count);
 }
 
 // The colours of the first `count` (1..64) cells of a word, written to out[0..count-1]
-// (see ColourCells): with AVX-512 a masked blend per class
-// on 32 or 16 cells at a time; otherwise 8 cells at a time from a table of the
-// unpainted colours, then the painted cells one by one.
+// (see ColourCells): with AVX-512 a masked blend per class on 32 or 16 cells at a time;
+// with other vectors (SSE2, AVX2, WebAssembly's) each cell's bit spread over its lane
+// and the classes blended in where any cell of the vector is painted; otherwise 8
+// cells at a time from a table of the unpainted colours, then the painted cells one
+// by one.
 template <class Colour>
 inline void colourWord(const WordCells& cells, const Colour (&colours)[4], Colour* out, int count) {
 #if defined(__AVX512BW__)
@@ -515,6 +503,37 @@ inline void colourWord(const WordCells& cells, const Colour (&colours)[4], Colou
         v = _mm512_mask_mov_epi32(v, static_cast<__mmask16>(bits(cells.painted[c])), _mm512_set1_epi32(static_cast<int>(colours[1 + c])));
       }
       _mm512_mask_storeu_epi32(out + first, static_cast<__mmask16>((1u << lanes) - 1), v);
+    }
+  }
+#elif defined(__SSE2__) || defined(__wasm_simd128__)
+#if defined(__AVX2__)
+  constexpr int kBytes = 32;
+#else
+  constexpr int kBytes = 16;
+#endif
+  constexpr int kLanes = kBytes / static_cast<int>(sizeof(Colour));  // cells per vector
+  typedef Colour Lanes __attribute__((vector_size(kBytes)));
+  Lanes laneBit;  // bit n in lane n
+  for (int n = 0; n < kLanes; ++n) laneBit[n] = static_cast<Colour>(Colour{1} << n);
+  constexpr std::uint64_t kChunk = (std::uint64_t{1} << kLanes) - 1;
+  const std::uint64_t anyPainted = cells.painted[0] | cells.painted[1] | cells.painted[2];
+  for (int first = 0; first < count; first += kLanes) {
+    // All ones in the lanes of the cells whose bit of `word` is set.
+    const auto spread = [&](std::uint64_t word) {
+      const auto bits = static_cast<Colour>(word >> first & kChunk);
+      return reinterpret_cast<Lanes>(((Lanes{} + bits) & laneBit) != 0);
+    };
+    Lanes v = spread(cells.live) & colours[0];
+    if ((anyPainted >> first & kChunk) != 0) {
+      for (int c = 0; c < 3; ++c) {
+        const Lanes painted = spread(cells.painted[c]);
+        v = (v & ~painted) | (painted & colours[1 + c]);
+      }
+    }
+    if (count - first >= kLanes) {
+      __builtin_memcpy(out + first, &v, sizeof v);
+    } else {
+      for (int n = 0; n < count - first; ++n) out[first + n] = v[n];
     }
   }
 #else
@@ -549,43 +568,79 @@ inline void colourWord(const WordCells& cells, const Colour (&colours)[4], Colou
 #endif
 }
 
-// The colouring (see ColourCells), row of words by row of words as the plane stores them.
-template <class Colour>
-void colourCells(const ColourPass<Colour>& pass) {
+// The colouring (see ColourCells), row of words by row of words as the plane stores
+// them, V columns at a time: with templates, the anchors' fits of the row first
+// (fitRow), then for each word the cells the windows cover by run (the fits of the
+// four columns of anchors to its left, spread over the four rows below each anchor;
+// what spreads past the row's last row is carried into the next row of words), then
+// each cell's class, that of the highest run covering it. Words whose cells and
+// classes are those the grid shows are left alone.
+template <int V, class Colour>
+void colourRows(const ColourPass<Colour>& pass) {
+  ColouringState& state = *pass.state;
   const int height = pass.gro + 10;  // cells -4..gro+5 of a column
-  for (int i = 0; i <= pass.gro + 5 - kLow; ++i) pass.rewritten[i] = 0;
+  const int columns = pass.gro + 10;  // columns -4..gro+5
+  for (int i = 0; i < columns; ++i) pass.rewritten[i] = 0;
+  // The rooms of the scan from column kLow on; fits[run][-3..-1] stand for the columns
+  // left of it, which anchor nothing (the rooms' lead is never written).
+  constexpr int lead = ColouringState::kRoomLead;
+  std::uint64_t* fits[kRunCount];
+  std::uint64_t* carried[kRunCount];
+  for (int run = 0; run < kRunCount; ++run) {
+    fits[run] = state.fits(run) + lead;
+    carried[run] = state.carried(run) + lead;
+  }
+  std::uint64_t* shownLive = state.shown(0);
+  std::uint64_t* shownPainted[3] = {state.shown(1), state.shown(2), state.shown(3)};
   for (int k = 0; k < (height + 63) / 64; ++k) {
     const std::uint64_t range = rangeMask(k, kLow, pass.gro + 5);
     const int count = height - 64 * k < 64 ? height - 64 * k : 64;
-    const std::uint64_t* live = pass.live + wordIndex(kLow, k);
+    const std::uint64_t* plane = pass.live + wordIndex(kLow, k);
     const std::size_t row = compactIndex(kLow, k);
-    for (int i = 0; i <= pass.gro + 5 - kLow; ++i) {
-      // Each cell takes the class of the highest run covering it.
-      std::uint64_t byClass[3] = {0, 0, 0};
-      if (pass.covered != nullptr) {
-        std::uint64_t* covered = pass.covered[row + i].byRun;
-        std::uint64_t claimed = 0;
+    if (pass.templates) fitRow<V>(pass.live, k, pass.gro, columns, fits);
+    for (int i = 0; i < columns; i += V) {
+      const Vec<V> lanes = columns - i >= V ? ~Vec<V>{} : firstLanes<V>(columns - i);
+      const Vec<V> live = load<V>(plane + i) & range & lanes;
+      Vec<V> changed = live ^ load<V>(shownLive + row + i);
+      Vec<V> painted[3] = {};
+      if (pass.templates) {
+        // What the runs' windows cover, and each cell's class: the highest run's. The
+        // first row of words has nothing carried into it.
+        Vec<V> claimed{};
 #pragma GCC unroll 8
         for (int run = kRunCount - 1; run >= 0; --run) {
-          byClass[static_cast<int>(kTemplateRuns.classOf[run])] |= covered[run] & ~claimed;
-          claimed |= covered[run];
-          covered[run] = 0;
+          const Vec<V> f = load<V>(fits[run] + i) | load<V>(fits[run] + i - 1) |
+                           load<V>(fits[run] + i - 2) | load<V>(fits[run] + i - 3);
+          const Vec<V> cover = f | f << 1 | f << 2 | f << 3 | (k > 0 ? load<V>(carried[run] + i) : Vec<V>{});
+          store<V>(carried[run] + i, f >> 61 | f >> 62 | f >> 63);
+          painted[static_cast<int>(kTemplateRuns.classOf[run])] |= cover & ~claimed;
+          claimed |= cover;
+        }
+        for (int c = 0; c < 3; ++c) {
+          painted[c] &= live;
+          changed |= painted[c] ^ load<V>(shownPainted[c] + row + i);
         }
       }
-      const WordCells cells{live[i] & range, {byClass[0] & live[i], byClass[1] & live[i], byClass[2] & live[i]}};
-      WordCells& shown = pass.shown[row + i];
       // A cell's colour follows from its four bits: it changed where one of them did.
-      const std::uint64_t changed =
-          (cells.live ^ shown.live) | (cells.painted[0] ^ shown.painted[0]) |
-          (cells.painted[1] ^ shown.painted[1]) | (cells.painted[2] ^ shown.painted[2]);
-      if (changed == 0) continue;
-      pass.changedCells[row + i] = changed;
-      // Field by field: a copy of the whole struct is built on the stack from word
-      // stores and read back as one vector, which stalls the store forwarding.
-      shown.live = cells.live;
-      for (int c = 0; c < 3; ++c) shown.painted[c] = cells.painted[c];
-      pass.rewritten[i] |= std::uint32_t{1} << k;
-      colourWord(cells, pass.colours, pass.grid + static_cast<std::size_t>(i) * pass.span + 64 * k, count);
+      changed &= lanes;
+      const unsigned marked = nonzeroLanes<V>(changed);
+      if (marked == 0) continue;
+      // The words that changed take their new cells; the others (and the words of the
+      // next row past the last column) keep theirs.
+      const Vec<V> rewrite = reinterpret_cast<Vec<V>>(changed != 0);
+      store<V>(shownLive + row + i, choose<V>(rewrite, live, load<V>(shownLive + row + i)));
+      store<V>(pass.changedCells + row + i, choose<V>(rewrite, changed, load<V>(pass.changedCells + row + i)));
+      if (pass.templates) {
+        for (int c = 0; c < 3; ++c) {
+          store<V>(shownPainted[c] + row + i, choose<V>(rewrite, painted[c], load<V>(shownPainted[c] + row + i)));
+        }
+      }
+      for (unsigned lanesLeft = marked; lanesLeft != 0; lanesLeft &= lanesLeft - 1) {
+        const int lane = __builtin_ctz(lanesLeft);
+        const WordCells cells{live[lane], {painted[0][lane], painted[1][lane], painted[2][lane]}};
+        pass.rewritten[i + lane] |= std::uint32_t{1} << k;
+        colourWord(cells, pass.colours, pass.grid + static_cast<std::size_t>(i + lane) * pass.span + 64 * k, count);
+      }
     }
   }
 }
@@ -593,7 +648,7 @@ void colourCells(const ColourPass<Colour>& pass) {
 // The kernel of this file's instruction set: its code for vectors of V words.
 template <int V>
 constexpr Kernel kernelOf(std::string_view name, bool (*runnable)()) {
-  return {name, runnable, stepPlanes<V>, copyLinesOf<V>, scanPlane<V>, colourCells<std::uint16_t>, colourCells<std::uint32_t>};
+  return {name, runnable, stepPlanes<V>, copyLinesOf<V>, colourRows<V, std::uint16_t>, colourRows<V, std::uint32_t>};
 }
 
 }  // namespace
