@@ -84,9 +84,7 @@ void Engine<Colours>::start() {
 
 template <class Colours>
 void Engine<Colours>::pass(FrontEnd<Colour>& frontEnd) {
-  STEP = rt::add<std::int64_t>(STEP, 1);
-  OVER2 = OVER;
-  testStagnation();
+  beginPass();
   if (displayDue()) {
     colour();
     frontEnd.displayChanged(C, GRO, changes_);
@@ -95,6 +93,19 @@ void Engine<Colours>::pass(FrontEnd<Colour>& frontEnd) {
     frontEnd.panelBegin();
     for (std::int32_t K = 10; K >= 1; --K) frontEnd.panelLine(K, panelLine(K));
   }
+  endPass();
+  frontEnd.endOfPass();
+}
+
+template <class Colours>
+void Engine<Colours>::beginPass() {
+  STEP = rt::add<std::int64_t>(STEP, 1);
+  OVER2 = OVER;
+  testStagnation();
+}
+
+template <class Colours>
+void Engine<Colours>::endPass() {
   if (EDGE) updateMargin();
   step();
   updateHistory();
@@ -104,7 +115,6 @@ void Engine<Colours>::pass(FrontEnd<Colour>& frontEnd) {
     STEP = rt::sub<std::int64_t>(STEP, 2);
     OVER = false;
   }
-  frontEnd.endOfPass();
 }
 
 template <class Colours>
@@ -133,7 +143,7 @@ void Engine<Colours>::INIT() {
   const std::int32_t ranstep = rt::index<std::int32_t>(RANSTEP, 1, std::numeric_limits<std::int16_t>::max());
   for (int x = 1; x <= gro_; ++x) {
     for (int y = 1; y <= gro_; ++y) {
-      if (draw(ranstep) == 0) world_.set(x, y, true);
+      if (draw(ranstep) < ranLive) world_.set(x, y, true);
     }
   }
 }
@@ -227,6 +237,24 @@ template <class Colours>
 void Engine<Colours>::colour() {
   if (deliverable_.colouring == Colouring::kTemplates) world_.scanTemplates(gro_, cover_);
   fill();
+}
+
+template <class Colours>
+Census Engine<Colours>::census() {
+  Census census;
+  cover_.countFits(census.found.data());
+  colour();
+  cover_.countFits(nullptr);
+  // The colouring left every word of the world as C shows it in shown_.
+  for (int k = packed::wordOf(1); k <= packed::wordOf(gro_); ++k) {
+    const std::uint64_t rows = packed::rangeMask(k, 1, gro_);
+    for (int x = 1; x <= gro_; ++x) {
+      const WordCells& cells = shown_[packed::compactIndex(x, k)];
+      census.population += __builtin_popcountll(cells.live & rows);
+      for (int c = 0; c < 3; ++c) census.byClass[c] += __builtin_popcountll(cells.painted[c] & rows);
+    }
+  }
+  return census;
 }
 
 // The colouring's words are the bands of ColourChanges, column for column.

@@ -174,11 +174,24 @@ inline void fitAll(const Vec<V> (&cells)[4][4], Vec<V> (&fits)[kTemplateCount], 
   ((fits[K] = fitOf<static_cast<int>(K), V>(cells)), ...);
 }
 
+// Adds to counts[K] the anchors among `inside` where template K+1 fits, for a census.
+template <int V>
+inline void countFits(const Vec<V> (&fit)[kTemplateCount], Vec<V> inside, std::int32_t* counts) {
+  for (int K = 0; K < kTemplateCount; ++K) {
+    const Vec<V> anchors = fit[K] & inside;
+    for (unsigned lanes = nonzeroLanes<V>(anchors); lanes != 0; lanes &= lanes - 1) {
+      counts[K] += __builtin_popcountll(anchors[__builtin_ctz(lanes)]);
+    }
+  }
+}
+
 // The template scan (see Kernel::scan): all 27 templates tested at once on
 // 64 * V anchors, from the packed rows shifted by the window's 0..3 rows; the
-// fits are gathered by run of templates, as the cover keeps them.
+// fits are gathered by run of templates, as the cover keeps them (and counted by
+// template when the cover asks for a census).
 template <int V>
 void scanPlane(const std::uint64_t* a, int gro, TemplateCover& cover) {
+  std::int32_t* const counts = cover.fitCounts();
   const int first = 1 - kLow;
   const int last = gro - kLow;
   constexpr int kBatch = 1024;  // words of anchors handed over at once
@@ -211,6 +224,7 @@ void scanPlane(const std::uint64_t* a, int gro, TemplateCover& cover) {
       Vec<V> any{};
       for (int run = 0; run < kRunCount; ++run) any |= byRun[run];
       if (nonzeroLanes<V>(any & inside) == 0) continue;
+      if (counts != nullptr) countFits<V>(fit, inside, counts);
       if (count > kBatch - kRunCount * V) {
         cover.add(found, count);
         count = 0;
