@@ -1,0 +1,158 @@
+#include "run.h"
+
+#include <string>
+#include <vector>
+
+#include "files.h"
+#include "options.h"
+#include "picture.h"
+#include "plot.h"
+#include "rle.h"
+
+namespace morvane::batch {
+
+namespace {
+
+using BatchEngine = Engine<TrueColours>;
+
+// The live share of `population` cells in a world of side gro as the panel writes it: in
+// percent with two decimals, truncated.
+std::string share(std::int32_t population, int gro) {
+  const std::int64_t hundredths = std::int64_t{population} * 10000 / (std::int64_t{gro} * gro);
+  const std::int64_t rest = hundredths % 100;
+  return std::to_string(hundredths / 100) + (rest < 10 ? ".0" : ".") + std::to_string(rest);
+}
+
+// The world of A as RLE: of a torus the GRO - 1 cells a side it repeats (its last row and
+// column mirror the first), of a plane all GRO; the header gives the rule and the grid.
+std::string worldRle(const BatchEngine& engine, const Settings& settings, std::int64_t index,
+                     std::int64_t generation) {
+  const std::int32_t side = settings.usableSide();
+  const std::string grid = (settings.torus ? ":T" : ":P") + std::to_string(side) + "," + std::to_string(side);
+  return writeRle(
+      side, side, [&](std::int32_t column, std::int32_t row) { return engine.A(column + 1, row + 1); },
+      ruleName(settings.rule) + grid,
+      {"generation " + std::to_string(generation) + " of run " + std::to_string(index) + " (seed " +
+       std::to_string(runSeed(settings, index)) + "), written by morvane_batch"});
+}
+
+// True when an output written every `every` generations (0: at the end only) is due at
+// generation g, the run's last generation or not.
+bool due(const Output& output, std::int64_t g, bool last) {
+  return !output.name.empty() && (last || (output.every > 0 && g % output.every == 0));
+}
+
+}  // namespace
+
+std::uint32_t runSeed(const Settings& settings, std::int64_t index) {
+  return static_cast<std::uint32_t>((settings.seed + static_cast<std::uint64_t>(index)) & 0xFFFFFFFFu);
+}
+
+std::unique_ptr<BatchEngine> startRun(const Settings& settings, std::int64_t index) {
+  auto engine = std::make_unique<BatchEngine>(Deliverable{settings.size, 1, Colouring::kTemplates});
+  engine->EDGE = settings.torus;
+  engine->RULES = settings.rule;
+  engine->ADDRAND = settings.add;
+  switch (settings.start) {
+    case Start::kSoup:
+      engine->RANSTEP = settings.densityOf;
+      engine->ranLive = settings.densityLive;
+      break;
+    case Start::kBlock:
+      engine->RAND = false;
+      engine->WIDTH = settings.blockWidth;
+      engine->LONG = settings.blockLength;
+      break;
+    case Start::kGun:
+      engine->GUN = true;
+      break;
+    case Start::kPattern:
+      // An empty block: INIT seeds the generator and sets no cell; the pattern comes after.
+      engine->RAND = false;
+      engine->WIDTH = engine->LONG = 0;
+      break;
+  }
+  const std::uint32_t seed = runSeed(settings, index);
+  engine->fixSeed(seed);
+  engine->start();
+  // The gun leaves the generator alone; the perturbations draw from the run's seed all the same.
+  if (settings.start == Start::kGun) engine->seedRandom(seed);
+  if (settings.start == Start::kPattern) {
+    const Pattern& pattern = *settings.pattern;
+    const std::int32_t usable = settings.usableSide();
+    const std::int32_t x0 = settings.centred ? 1 + (usable - pattern.width) / 2 : settings.atX;
+    const std::int32_t y0 = settings.centred ? 1 + (usable - pattern.height) / 2 : settings.atY;
+    for (const auto& [column, row] : pattern.cells) engine->setA(x0 + column, y0 + row, true);
+  }
+  return engine;
+}
+
+std::string censusHeader() {
+  std::string header = "generation,population,live_percent,stagnation,moving,cycling,still,other";
+  for (int K = 1; K <= kTemplateCount; ++K) {
+    static constexpr char kLetter[] = {'M', 'C', 'S'};
+    header += std::string(",") + kLetter[static_cast<int>(kTemplateClass[static_cast<std::size_t>(K - 1)])] +
+              std::to_string(K);
+  }
+  return header + "\n";
+}
+
+std::optional<RunResult> runOne(const Settings& settings, std::int64_t index, const std::atomic<bool>& stop,
+                                std::atomic<std::int64_t>& generations) {
+  const std::unique_ptr<BatchEngine> engine = startRun(settings, index);
+  RunResult result;
+  result.index = index;
+  result.seed = runSeed(settings, index);
+  const bool census = settings.wantsCensus();
+  const std::int64_t every = settings.censusEvery();
+  std::string table = censusHeader();
+  std::vector<CensusPoint> points;
+  std::int64_t unreported = 0;  // generations stepped and not yet added to `generations`
+  for (std::int64_t g = 0;; ++g) {
+    // The stagnation test of the pass that shows generation g, as in the programs.
+    engine->beginPass();
+    if (!result.stagnation && engine->OVER) result.stagnation = g;
+    const bool last = settings.generations ? g == *settings.generations : result.stagnation || g == settings.cap;
+    const bool censusDue = census && (last || g % every == 0);
+    if (censusDue || last || due(settings.png, g, last)) {
+      const Census counted = engine->census();
+      if (censusDue) {
+        const std::int32_t other = counted.population - counted.byClass[0] - counted.byClass[1] - counted.byClass[2];
+        table += std::to_string(g) + "," + std::to_string(counted.population) + "," +
+                 share(counted.population, settings.size) + "," + std::to_string(engine->SAMEBOO);
+        for (std::int32_t cells : counted.byClass) table += "," + std::to_string(cells);
+        table += "," + std::to_string(other);
+        for (std::int32_t found : counted.found) table += "," + std::to_string(found);
+        table += "\n";
+        points.push_back({g, counted.population, counted.byClass[0], counted.byClass[1], counted.byClass[2], other});
+      }
+      if (due(settings.png, g, last)) {
+        writeFile(expandName(settings.png.name, index, g), pngOf(engine->C, settings.size, settings.scale));
+      }
+      if (last) result.census = counted;
+    }
+    if (due(settings.rle, g, last)) {
+      writeFile(expandName(settings.rle.name, index, g), worldRle(*engine, settings, index, g));
+    }
+    if (last) {
+      result.end = g;
+      break;
+    }
+    engine->endPass();
+    if (++unreported == 1024) {
+      generations += unreported;
+      unreported = 0;
+    }
+    if (stop.load(std::memory_order_relaxed)) return std::nullopt;
+  }
+  generations += unreported;
+  if (!settings.csv.name.empty()) writeFile(expandName(settings.csv.name, index, result.end), table);
+  if (!settings.plot.empty()) {
+    writeFile(expandName(settings.plot, index, result.end),
+              censusPlot(points, "run " + std::to_string(index) + " (seed " + std::to_string(result.seed) +
+                                     "): " + describeWorld(settings)));
+  }
+  return result;
+}
+
+}  // namespace morvane::batch
