@@ -204,9 +204,9 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
   CLI::Option* pngOpt = option("--png", s.png.name, "a picture of the world (PNG) at the end, in the programs' colours", "FILE", outputGroup);
   option("--png-every", pngEvery, "... and every K generations", "K", outputGroup)->needs(pngOpt);
   option("--scale", scale, "picture pixels a side per cell (1)", "S", outputGroup)->needs(pngOpt);
-  CLI::Option* csvOpt = option("--csv", s.csv.name, "census table (CSV): one row per generation looked at", "FILE", outputGroup);
-  CLI::Option* plotOpt = option("--plot", s.plot, "plot (SVG) of the population and its classes over the generations", "FILE", outputGroup);
-  option("--every", every, "census every K generations, for --csv and --plot (1)", "K", outputGroup)->needs(csvOpt, plotOpt);
+  option("--csv", s.csv.name, "census table (CSV): one row per generation looked at", "FILE", outputGroup);
+  option("--plot", s.plot, "plot (SVG) of the population and its classes over the generations", "FILE", outputGroup);
+  option("--every", every, "census every K generations, for --csv and --plot (1)", "K", outputGroup);
   option("--histogram", s.histogram, "plot (SVG) of the distribution of the generation each run stagnated at", "FILE", outputGroup);
   app.footer("File names may hold {run} (the run's index) and {gen} (the generation). One summary line per "
              "run goes to the standard output, then the distribution of the stagnation generation. "
@@ -261,6 +261,7 @@ Invocation parseCommandLine(const std::vector<std::string>& args) {
   s.threads = threads.empty() ? cores : static_cast<int>(integer(threads, 1, 1024, "--threads"));
   if (!rleEvery.empty()) s.rle.every = integer(rleEvery, 1, std::numeric_limits<std::int64_t>::max(), "--rle-every");
   if (!pngEvery.empty()) s.png.every = integer(pngEvery, 1, std::numeric_limits<std::int64_t>::max(), "--png-every");
+  if (!every.empty() && s.csv.name.empty() && s.plot.empty()) usage("--every is the census's: it goes with --csv or --plot");
   if (!every.empty()) s.csv.every = integer(every, 1, std::numeric_limits<std::int64_t>::max(), "--every");
   if (!scale.empty()) s.scale = static_cast<int>(integer(scale, 1, kMaxPicture, "--scale"));
 

@@ -94,7 +94,7 @@ std::int64_t number(Reader& in, std::int64_t limit, const std::string& what) {
   std::int64_t value = 0;
   while (isDigit(in.peek())) {
     value = value * 10 + (in.peek() - '0');
-    if (value > limit) in.fail(what + " larger than " + std::to_string(limit));
+    if (value > limit) in.fail(what + " above " + std::to_string(limit));
     in.next();
   }
   return value;
@@ -110,7 +110,7 @@ void expect(Reader& in, char c, const std::string& what) {
 
 // The header line "x = W, y = H[, rule = R]".
 void readHeader(Reader& in, Pattern& pattern, std::int32_t maxSide) {
-  const std::string side = "a side of at most " + std::to_string(maxSide) + " cells";
+  const std::string side = "a side of the pattern";
   expect(in, 'x', "the header line 'x = <columns>, y = <rows>' or a # comment line");
   expect(in, '=', "'=' after x");
   pattern.width = static_cast<std::int32_t>(number(in, maxSide, side));
