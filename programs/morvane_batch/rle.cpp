@@ -60,9 +60,10 @@ class Reader {
     fail("expected " + what + ", found " + found());
   }
   // A fault here, with its own words.
-  [[noreturn]] void fail(const std::string& message) const {
-    throw Failure(kDataError,
-                  name_ + ":" + std::to_string(line_) + ":" + std::to_string(column_) + ": " + message);
+  [[noreturn]] void fail(const std::string& message) const { failAt(line_, column_, message); }
+  // A fault at the given line and column.
+  [[noreturn]] void failAt(int line, int column, const std::string& message) const {
+    throw Failure(kDataError, name_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message);
   }
 
  private:
@@ -88,13 +89,14 @@ class Reader {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A decimal number of at most `limit`; `what` names it in messages.
+// A decimal number of at most `limit`; `what` names it in messages, which point at its start.
 std::int64_t number(Reader& in, std::int64_t limit, const std::string& what) {
   if (!isDigit(in.peek())) in.expected(what);
+  const int line = in.line(), column = in.column();
   std::int64_t value = 0;
   while (isDigit(in.peek())) {
     value = value * 10 + (in.peek() - '0');
-    if (value > limit) in.fail(what + " above " + std::to_string(limit));
+    if (value > limit) in.failAt(line, column, what + " above " + std::to_string(limit));
     in.next();
   }
   return value;
@@ -159,20 +161,22 @@ Pattern readRle(std::string_view text, const std::string& name, std::int32_t max
   for (;;) {
     in.skipSpace();
     if (in.atEnd() || in.peek() == '!') break;
+    // Faults of a run are told at its start.
+    const int line = in.line(), start = in.column();
     std::int64_t count = 1;
     const bool counted = isDigit(in.peek());
     if (counted) {
       count = number(in, std::numeric_limits<std::int32_t>::max(), "a run count");
-      if (count == 0) in.fail("a run count of 0");
+      if (count == 0) in.failAt(line, start, "a run count of 0");
     }
     const char tag = in.peek();
     if (tag == 'b' || tag == '.' || tag == 'o' || tag == 'A') {
       if (column + count > pattern.width) {
-        in.fail("a run of " + std::to_string(count) + " cells from column " + std::to_string(column + 1) +
+        in.failAt(line, start, "a run of " + std::to_string(count) + " cells from column " + std::to_string(column + 1) +
                 " passes the width x = " + std::to_string(pattern.width));
       }
       if (row >= pattern.height) {
-        in.fail("a cell in row " + std::to_string(row + 1) + " below the height y = " +
+        in.failAt(line, start, "a cell in row " + std::to_string(row + 1) + " below the height y = " +
                 std::to_string(pattern.height));
       }
       if (tag == 'o' || tag == 'A') {
@@ -183,7 +187,7 @@ Pattern readRle(std::string_view text, const std::string& name, std::int32_t max
       column += count;
     } else if (tag == '$') {
       if (row + count > pattern.height) {
-        in.fail("the end of row " + std::to_string(row + count) + " below the height y = " +
+        in.failAt(line, start, "the end of row " + std::to_string(row + count) + " below the height y = " +
                 std::to_string(pattern.height));
       }
       row += count;
