@@ -71,5 +71,6 @@ stage --i386 build-win32 win32:build-win32
 stage --i386 build win64:build-win64 win32:build-win32
 stage build-asan
 "$root/scripts/fuzz.sh" 60 "$root/build-fuzz"  # the display library's fuzz target: corpus, then a minute
+"$root/scripts/fuzz.sh" 10 "$root/build-fuzz" rle_fuzz  # morvane_batch's RLE reader: corpus, then 10 s
 "$root/scripts/test-install.sh"
 "$root/scripts/test-web.sh"  # the WebAssembly build: unit tests under node, the pages in headless Chromium
