@@ -121,7 +121,10 @@ std::string censusPlot(const std::vector<CensusPoint>& points, const std::string
         ++end;
       }
       for (std::size_t k : {std::min(low, high), std::max(low, high)}) {
-        svg += (firstPoint ? "" : " ") + tenths(x.at(points[k].generation)) + "," + tenths(y.at(points[k].*s.value));
+        if (!firstPoint) svg += ' ';
+        svg += tenths(x.at(points[k].generation));
+        svg += ',';
+        svg += tenths(y.at(points[k].*s.value));
         firstPoint = false;
         if (low == high) break;
       }

@@ -118,12 +118,18 @@ std::optional<RunResult> runOne(const Settings& settings, std::int64_t index, co
       const Census counted = engine->census();
       if (censusDue) {
         const std::int32_t other = counted.population - counted.byClass[0] - counted.byClass[1] - counted.byClass[2];
-        table += std::to_string(g) + "," + std::to_string(counted.population) + "," +
-                 share(counted.population, settings.size) + "," + std::to_string(engine->SAMEBOO);
-        for (std::int32_t cells : counted.byClass) table += "," + std::to_string(cells);
-        table += "," + std::to_string(other);
-        for (std::int32_t found : counted.found) table += "," + std::to_string(found);
-        table += "\n";
+        const auto field = [&](const std::string& text) {
+          table += text;
+          table += ',';
+        };
+        field(std::to_string(g));
+        field(std::to_string(counted.population));
+        field(share(counted.population, settings.size));
+        field(std::to_string(engine->SAMEBOO));
+        for (std::int32_t cells : counted.byClass) field(std::to_string(cells));
+        field(std::to_string(other));
+        for (std::int32_t found : counted.found) field(std::to_string(found));
+        table.back() = '\n';
         points.push_back({g, counted.population, counted.byClass[0], counted.byClass[1], counted.byClass[2], other});
       }
       if (due(settings.png, g, last)) {

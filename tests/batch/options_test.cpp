@@ -112,7 +112,7 @@ TEST_F(Options, APatternBringsItsRuleAndGridUnlessTheOptionsSayOtherwise) {
 struct Refusal {
   std::vector<std::string> args;
   Status status;
-  std::string message;  // "@" in it stands for the test's folder
+  std::string message;
 };
 
 TEST_F(Options, EachBadInputIsRefusedWithItsStatusAndLine) {
@@ -181,7 +181,11 @@ TEST_F(Options, EachBadInputIsRefusedWithItsStatusAndLine) {
     for (const std::string& arg : r.args) joined += arg + " ";
     SCOPED_TRACE(joined);
     std::string expected = r.message;
-    for (std::size_t at; (at = expected.find("@/")) != std::string::npos;) expected.replace(at, 1, dir_.string());
+    // "@/NAME:" stands for the path of the test's file NAME.
+    if (const std::size_t at = expected.find("@/"); at != std::string::npos) {
+      const std::size_t end = expected.find(':', at);
+      expected.replace(at, end - at, path(expected.substr(at + 2, end - at - 2)));
+    }
     try {
       parse(r.args);
       ADD_FAILURE() << "not refused";
