@@ -40,8 +40,9 @@ bool stderrIsTerminal() {
 int main(int argc, char** argv) {
   morvane::rt::installHandlers();
 #if defined(_WIN32)
-  // The summary's bytes as on every platform: no line ends turned into CR LF.
+  // The summary's and the messages' bytes as on every platform: no line ends turned into CR LF.
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 #endif
   static_assert(std::atomic<bool>::is_always_lock_free, "the Ctrl+C flag is set from a signal handler");
   std::signal(SIGINT, onInterrupt);
