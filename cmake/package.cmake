@@ -1,5 +1,5 @@
 # What `cmake --install` puts in place and what scripts/package.sh packs:
-# the three programs, and the `display` library for other programs as one
+# the three programs and morvane_batch with its guide, and the `display` library for other programs as one
 # archive (the library, the run-time error contract and the platform
 # implementation with the embedded fonts) with its headers, a CMake package
 # (find_package(morvane), target morvane::display) and a pkg-config file
@@ -59,7 +59,7 @@ add_library(morvane::display ALIAS morvane_display_bundle)
 
 if(NOT MORVANE_PLATFORM STREQUAL "web")
   # In a web page the programs are pages of their own (scripts/build-web.sh).
-  install(TARGETS morvane morvane_display morvane_display2
+  install(TARGETS morvane morvane_display morvane_display2 morvane_batch
           RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 endif()
 install(TARGETS morvane_display_bundle EXPORT morvaneTargets
@@ -105,6 +105,10 @@ else()
 endif()
 install(FILES README.md docs/display.md docs/reference.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
         COMPONENT library)
+if(NOT MORVANE_PLATFORM STREQUAL "web")
+  # morvane_batch's guide and the plot of its worked study, with the programs.
+  install(FILES docs/batch.md docs/batch-study.svg DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT programs)
+endif()
 # The licence (zlib): at the top of a zip; in each Debian package as the
 # machine-readable copyright file Debian's policy asks for.
 if(WIN32 OR MORVANE_PLATFORM STREQUAL "web")
@@ -142,7 +146,7 @@ set(CPACK_PACKAGE_NAME morvane)
 set(CPACK_PACKAGE_VENDOR morvane)
 set(CPACK_PACKAGE_CONTACT "morvane developers <morvane@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Life-style cellular automaton in three windowed programs, and their window library")
+    "Life-style cellular automaton in three windowed programs and a batch program, and their window library")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES OFF)
 if(MORVANE_PLATFORM STREQUAL "web")
@@ -169,7 +173,7 @@ else()
   set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libdevel)
   # What a program linked with the archive needs at build time.
   set(CPACK_DEBIAN_LIBRARY_PACKAGE_DEPENDS "libsdl2-dev, libx11-dev, libx11-xcb-dev")
-  set(CPACK_COMPONENT_PROGRAMS_DESCRIPTION "the programs morvane, morvane_display, morvane_display2")
+  set(CPACK_COMPONENT_PROGRAMS_DESCRIPTION "the programs morvane, morvane_display, morvane_display2, morvane_batch")
   set(CPACK_COMPONENT_LIBRARY_DESCRIPTION
       "the display window library: static archive, headers, CMake package, pkg-config file")
 endif()

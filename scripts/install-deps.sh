@@ -14,6 +14,8 @@ packaging=(
   libsdl2-dev                        # real windows (the SDL2 backend of the platform layer)
   console-setup-linux                # the PSF console fonts embedded at build time
   libx11-dev libx11-xcb-dev          # the SDL backend's X error handlers; end-to-end tests drive X windows
+  libcli11-dev                       # morvane_batch's options and help (header-only, every build)
+  libstb-dev                         # morvane_batch's PNG pictures (stb_image_write.h, header-only, every build)
   g++-mingw-w64-i686-posix           # Windows builds, 32-bit (posix threads: std::thread)
   g++-mingw-w64-x86-64-posix         # Windows builds, 64-bit
   file                               # release packages: CPack's Debian dependency scan

@@ -97,54 +97,74 @@ std::string censusHeader() {
   return header + "\n";
 }
 
+Run::Run(const Settings& settings, std::int64_t index)
+    : settings_(settings), engine_(startRun(settings, index)), table_(censusHeader()) {
+  result_.index = index;
+  result_.seed = runSeed(settings, index);
+}
+
+Run::~Run() = default;
+
+bool Run::advance() {
+  const std::int64_t g = generation_;
+  // The stagnation test of the pass that shows generation g, as in the programs.
+  engine_->beginPass();
+  if (!result_.stagnation && engine_->OVER) result_.stagnation = g;
+  const bool last = settings_.generations ? g == *settings_.generations : result_.stagnation || g == settings_.cap;
+  const bool censusDue = settings_.wantsCensus() && (last || g % settings_.censusEvery() == 0);
+  if (censusDue || last || due(settings_.png, g, last)) {
+    const Census counted = engine_->census();
+    if (censusDue) addRow(counted);
+    if (due(settings_.png, g, last)) {
+      writeFile(expandName(settings_.png.name, result_.index, g), pngOf(engine_->C, settings_.size, settings_.scale));
+    }
+    if (last) result_.census = counted;
+  }
+  if (due(settings_.rle, g, last)) {
+    writeFile(expandName(settings_.rle.name, result_.index, g), worldRle(*engine_, settings_, result_.index, g));
+  }
+  if (last) {
+    result_.end = g;
+    finish();
+    return false;
+  }
+  engine_->endPass();
+  ++generation_;
+  return true;
+}
+
+void Run::addRow(const Census& counted) {
+  const std::int32_t other = counted.population - counted.byClass[0] - counted.byClass[1] - counted.byClass[2];
+  // Field by field: GCC 12 for mingw warns falsely of a literal added to a string here.
+  const auto field = [&](const std::string& text) {
+    table_ += text;
+    table_ += ',';
+  };
+  field(std::to_string(generation_));
+  field(std::to_string(counted.population));
+  field(share(counted.population, settings_.size));
+  field(std::to_string(engine_->SAMEBOO));
+  for (std::int32_t cells : counted.byClass) field(std::to_string(cells));
+  field(std::to_string(other));
+  for (std::int32_t found : counted.found) field(std::to_string(found));
+  table_.back() = '\n';
+  points_.push_back({generation_, counted.population, counted.byClass[0], counted.byClass[1], counted.byClass[2], other});
+}
+
+void Run::finish() {
+  if (!settings_.csv.name.empty()) writeFile(expandName(settings_.csv.name, result_.index, result_.end), table_);
+  if (!settings_.plot.empty()) {
+    writeFile(expandName(settings_.plot, result_.index, result_.end),
+              censusPlot(points_, "run " + std::to_string(result_.index) + " (seed " + std::to_string(result_.seed) +
+                                      "): " + describeWorld(settings_)));
+  }
+}
+
 std::optional<RunResult> runOne(const Settings& settings, std::int64_t index, const std::atomic<bool>& stop,
                                 std::atomic<std::int64_t>& generations) {
-  const std::unique_ptr<BatchEngine> engine = startRun(settings, index);
-  RunResult result;
-  result.index = index;
-  result.seed = runSeed(settings, index);
-  const bool census = settings.wantsCensus();
-  const std::int64_t every = settings.censusEvery();
-  std::string table = censusHeader();
-  std::vector<CensusPoint> points;
+  Run run(settings, index);
   std::int64_t unreported = 0;  // generations stepped and not yet added to `generations`
-  for (std::int64_t g = 0;; ++g) {
-    // The stagnation test of the pass that shows generation g, as in the programs.
-    engine->beginPass();
-    if (!result.stagnation && engine->OVER) result.stagnation = g;
-    const bool last = settings.generations ? g == *settings.generations : result.stagnation || g == settings.cap;
-    const bool censusDue = census && (last || g % every == 0);
-    if (censusDue || last || due(settings.png, g, last)) {
-      const Census counted = engine->census();
-      if (censusDue) {
-        const std::int32_t other = counted.population - counted.byClass[0] - counted.byClass[1] - counted.byClass[2];
-        const auto field = [&](const std::string& text) {
-          table += text;
-          table += ',';
-        };
-        field(std::to_string(g));
-        field(std::to_string(counted.population));
-        field(share(counted.population, settings.size));
-        field(std::to_string(engine->SAMEBOO));
-        for (std::int32_t cells : counted.byClass) field(std::to_string(cells));
-        field(std::to_string(other));
-        for (std::int32_t found : counted.found) field(std::to_string(found));
-        table.back() = '\n';
-        points.push_back({g, counted.population, counted.byClass[0], counted.byClass[1], counted.byClass[2], other});
-      }
-      if (due(settings.png, g, last)) {
-        writeFile(expandName(settings.png.name, index, g), pngOf(engine->C, settings.size, settings.scale));
-      }
-      if (last) result.census = counted;
-    }
-    if (due(settings.rle, g, last)) {
-      writeFile(expandName(settings.rle.name, index, g), worldRle(*engine, settings, index, g));
-    }
-    if (last) {
-      result.end = g;
-      break;
-    }
-    engine->endPass();
+  while (run.advance()) {
     if (++unreported == 1024) {
       generations += unreported;
       unreported = 0;
@@ -152,13 +172,7 @@ std::optional<RunResult> runOne(const Settings& settings, std::int64_t index, co
     if (stop.load(std::memory_order_relaxed)) return std::nullopt;
   }
   generations += unreported;
-  if (!settings.csv.name.empty()) writeFile(expandName(settings.csv.name, index, result.end), table);
-  if (!settings.plot.empty()) {
-    writeFile(expandName(settings.plot, index, result.end),
-              censusPlot(points, "run " + std::to_string(index) + " (seed " + std::to_string(result.seed) +
-                                     "): " + describeWorld(settings)));
-  }
-  return result;
+  return run.result();
 }
 
 }  // namespace morvane::batch
