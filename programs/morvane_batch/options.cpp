@@ -336,7 +336,7 @@ std::string describeWorld(const Settings& s) {
 
 std::string describe(const Settings& s) {
   return describeWorld(s) + ", add " + std::to_string(s.add) + ", " +
-         (s.generations ? std::to_string(*s.generations) + " generations"
+         (s.generations ? std::to_string(*s.generations) + (*s.generations == 1 ? " generation" : " generations")
                         : "until it stagnates (cap " + std::to_string(s.cap) + ")");
 }
 
