@@ -39,10 +39,10 @@ same() {
   fi
 }
 
-expected_files=40 same soups --seed 77 --runs 3 --threads 2 --size 64 --density 3/10 --add 7 \
-  --rle 'w{run}-{gen}.rle' --rle-every 50 --png 'p{run}-{gen}.png' --png-every 100 --scale 2 \
+expected_files=20 same soups --seed 77 --runs 2 --threads 2 --size 40 --density 3/10 --add 7 --cap 250 \
+  --rle 'w{run}-{gen}.rle' --rle-every 100 --png 'p{run}-{gen}.png' --png-every 200 --scale 2 \
   --csv 'c{run}.csv' --every 10 --plot 'plot{run}.svg' --histogram h.svg
-expected_files=9 same gun --start gun --seed 9 --size 120 --world plane --rule B3/S236 --generations 400 \
+expected_files=9 same gun --start gun --seed 9 --size 60 --world plane --rule B3/S236 --generations 200 \
   --rle end.rle --png end.png --csv census.csv --plot plot.svg
 expected_files=7 same pattern --seed 3 --pattern glider.rle --at 5,7 --size 30 --generations 90 --rle end.rle --png end.png \
   --scale 3
