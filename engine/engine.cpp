@@ -235,25 +235,24 @@ void Engine<Colours>::perturb() {
 
 template <class Colours>
 void Engine<Colours>::colour() {
+  colourCounting(nullptr);
+}
+
+template <class Colours>
+void Engine<Colours>::colourCounting(std::int32_t* census) {
   if (deliverable_.colouring == Colouring::kTemplates) world_.scanTemplates(gro_, cover_);
-  fill();
+  fill(census);
 }
 
 template <class Colours>
 Census Engine<Colours>::census() {
   Census census;
+  std::int32_t cells[4] = {0, 0, 0, 0};  // the colouring's count: live, then by class
   cover_.countFits(census.found.data());
-  colour();
+  colourCounting(cells);
   cover_.countFits(nullptr);
-  // The colouring left every word of the world as C shows it in shown_.
-  for (int k = packed::wordOf(1); k <= packed::wordOf(gro_); ++k) {
-    const std::uint64_t rows = packed::rangeMask(k, 1, gro_);
-    for (int x = 1; x <= gro_; ++x) {
-      const WordCells& cells = shown_[packed::compactIndex(x, k)];
-      census.population += __builtin_popcountll(cells.live & rows);
-      for (int c = 0; c < 3; ++c) census.byClass[c] += __builtin_popcountll(cells.painted[c] & rows);
-    }
-  }
+  census.population = cells[0];
+  for (int c = 0; c < 3; ++c) census.byClass[c] = cells[1 + c];
   return census;
 }
 
@@ -262,7 +261,7 @@ static_assert(ColourChanges::kBandCells == 64 && ColourChanges::firstY(0) == pac
               ColourChanges::kBands >= packed::kWords && Grid<std::uint8_t>::kSpan == packed::kColumns);
 
 template <class Colours>
-void Engine<Colours>::fill() {
+void Engine<Colours>::fill(std::int32_t* census) {
   // The colour kernels work on unsigned colours of the same size.
   using Unsigned = std::make_unsigned_t<Colour>;
   const bool scanned = deliverable_.colouring == Colouring::kTemplates;
@@ -271,7 +270,8 @@ void Engine<Colours>::fill() {
                             changes_.columns(), changes_.wordCells(),
                             static_cast<std::size_t>(Grid<Colour>::kSpan), gro_,
                             {static_cast<Unsigned>(Colours::CN), static_cast<Unsigned>(Colours::CM),
-                             static_cast<Unsigned>(Colours::CC), static_cast<Unsigned>(Colours::CS)}};
+                             static_cast<Unsigned>(Colours::CC), static_cast<Unsigned>(Colours::CS)},
+                            census};
   world_.colour(pass);
 }
 

@@ -149,8 +149,11 @@ class Engine {
   // the highest K whose window the scan found covering the cell, else CN; clears
   // the scan's cover.
   // Words of 64 cells that C already shows as they are now are not written;
-  // those written are marked in changes_.
-  void fill();
+  // those written are marked in changes_. With `census`, adds to it the live cells of
+  // the world 1..GRO ([0]) and those of each class ([1 + class]).
+  void fill(std::int32_t* census);
+  // colour(), adding the colouring's counts to `census` when it is not null (see fill()).
+  void colourCounting(std::int32_t* census);
   // The step's outcome for every neighbour count and own state, from RULES and RULESBOO.
   StepOutcomes compileRules() const;
 

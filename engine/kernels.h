@@ -143,6 +143,8 @@ struct ColourPass {
   std::size_t span;                        // cells per column of the grid
   int gro;                                 // world side: cells -4..gro+5 are coloured
   Colour colours[4];                       // for live cells: unpainted, then by class
+  std::int32_t* census;                    // null, or added to: [0] the live cells of x, y = 1..gro,
+                                           // [1 + class] those painted in each StructureClass
 };
 
 // Colours cells x, y = -4..gro+5 of the grid: 0 where dead, colours[1 + class]

@@ -209,7 +209,9 @@ TEST(Seeding, ASoupOfRanliveInRanstepTakesTheSameDrawsAsTheProgramsSoup) {
   int both = 0;
   for (int x = 1; x <= 200; ++x) {
     for (int y = 1; y <= 200; ++y) {
-      if (sparse.A(x, y)) EXPECT_TRUE(dense.A(x, y)) << x << ", " << y;
+      if (sparse.A(x, y)) {
+        EXPECT_TRUE(dense.A(x, y)) << x << ", " << y;
+      }
       both += sparse.A(x, y) && dense.A(x, y);
     }
   }
