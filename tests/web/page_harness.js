@@ -9,13 +9,15 @@ const puppeteer = require('puppeteer-core');
 const root = path.resolve(__dirname, '../..');
 
 // Starts a server of `folder` (scripts/serve-web.sh, on a free port); resolves to
-// {base, stop()} once it prints its address, `base` the folder's URL.
+// {address, base, stop()} once it prints its address, `base` the folder's URL.
 function serve(folder, ...options) {
   const server = spawn(path.join(root, 'scripts/serve-web.sh'), [folder, '0', ...options],
                        {stdio: ['ignore', 'pipe', 'inherit']});
   return new Promise((resolve, reject) => {
     server.on('error', reject);
+    server.on('exit', (status) => reject(new Error(`serve-web.sh ${folder} ended with status ${status}`)));
     server.stdout.once('data', (line) => resolve({
+      address: String(line).trim(),
       base: String(line).trim().replace(/index\.html$/, ''),
       stop: () => server.kill(),
     }));
