@@ -221,7 +221,11 @@ class WebDriver final : public Driver {
 
   FrameMetrics frameMetrics() override { return kFrame; }
 
-  POINT cursorPosition() override { return POINT{cursorX_.load(), cursorY_.load()}; }
+  // Where the latest pointer event was; nothing before the first.
+  std::optional<POINT> cursorPosition() override {
+    if (!cursorSeen_) return std::nullopt;
+    return POINT{cursorX_.load(), cursorY_.load()};
+  }
 
   void setArrowCursor(bool arrow) override {
     onMain([&] { EM_ASM({ morvaneWeb.setArrowCursor($0); }, arrow); });
@@ -342,6 +346,7 @@ class WebDriver final : public Driver {
     }
     cursorX_ = origin.x + e.a;
     cursorY_ = origin.y + e.b;
+    cursorSeen_ = true;
     return POINT{cursorX_, cursorY_};
   }
 
@@ -373,6 +378,7 @@ class WebDriver final : public Driver {
   std::map<HWND, POINT> origins_;        // each window's client origin on the core's screen
   std::vector<Event> events_;            // queued by the page, not yet delivered
   std::atomic<int> cursorX_{0}, cursorY_{0};  // last pointer position on the core's screen
+  std::atomic<bool> cursorSeen_{false};       // a pointer event came: cursorX_, cursorY_ hold
   bool refreshing_ = false;              // the refresh callbacks run (main thread only)
   PassGate gate_;                        // where the page's controls hold the program
   std::vector<std::uint32_t> rgba_;      // the rectangle being drawn, as the canvas takes it
