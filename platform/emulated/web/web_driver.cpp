@@ -29,7 +29,6 @@
 // The controls come from the page's main thread (morvane_web_control), which never
 // waits for a program thread; a hidden tab holds the program as a pause does.
 #include <emscripten.h>
-#include <emscripten/html5.h>
 #include <emscripten/threading.h>
 
 #include <algorithm>
@@ -293,16 +292,12 @@ class WebDriver final : public Driver {
                 std::max(a.bottom, b.bottom)};
   }
 
-  // Starts the refresh callbacks (main thread, once).
+  // Starts the refresh callbacks (main thread, once): morvane_web_refresh() at each
+  // display refresh until the program ends.
   void startRefreshes() {
     if (refreshing_) return;
     refreshing_ = true;
-    emscripten_request_animation_frame_loop(
-        +[](double, void* driver) -> EM_BOOL {
-          static_cast<WebDriver*>(driver)->refresh();
-          return EM_TRUE;
-        },
-        this);
+    EM_ASM({ morvaneWeb.startRefreshes(); });
   }
 
   // Draws the pending part of one window's picture (main thread; both mutexes held). A
@@ -407,6 +402,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void morvane_web_control(int what, int value) {
   using namespace morvane::plat;
   webDriver().control(static_cast<Control>(what), value);
 }
+
+// Draws what is pending of every window (the page, at each display refresh).
+extern "C" EMSCRIPTEN_KEEPALIVE void morvane_web_refresh() { morvane::plat::webDriver().refresh(); }
 
 // Draws every window whole at the next refresh (the page's tab shows again).
 extern "C" EMSCRIPTEN_KEEPALIVE void morvane_web_redraw() { morvane::plat::webDriver().redrawAll(); }
