@@ -62,7 +62,6 @@ say "engine benchmarks (5 runs)"
 "$dir/bench/engine_bench" --benchmark_filter='^(WorldPass|Colour)(Engine|Oracle)/1000$|^WorldPassKernel/' \
   --benchmark_repetitions=5 --benchmark_min_time=0.5 --benchmark_format=csv 2>/dev/null | medians >"$out/engine"
 say "building the engine for WebAssembly in $dir-web"
-export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emcc loads Debian's acorn module
 "$root/scripts/build.sh" --emcmake --target engine_rate "$dir-web" -DCMAKE_BUILD_TYPE=Release \
   -DMORVANE_BENCH=ON -DMORVANE_TESTS=OFF >/dev/null
 say "the engine's world pass in WebAssembly under node (5 runs)"
