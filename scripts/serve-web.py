@@ -61,6 +61,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         items = "".join(f'<li><a href="{urllib.parse.quote(f)}">{html.escape(f)}</a></li>\n'
                         for f in pages)
         body = (f"<!doctype html>\n<meta charset=\"utf-8\">\n<title>{title}</title>\n"
+                '<link rel="icon" href="data:,">\n'  # no icon to ask the server for
                 f"<h1>{title}</h1>\n" +
                 (f"<ul>\n{items}</ul>\n" if pages else "<p>No page (.html file) here.</p>\n"))
         data = body.encode("utf-8")

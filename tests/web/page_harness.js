@@ -4,6 +4,7 @@
 'use strict';
 const {spawn} = require('node:child_process');
 const path = require('node:path');
+const {PNG} = require('pngjs');
 const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(__dirname, '../..');
@@ -57,4 +58,20 @@ async function eventually(done, ms = 30000) {
   }
 }
 
-module.exports = {serve, launch, open, eventually};
+// What the page shows of its (first) canvas, from a screenshot: {width, height, at(x, y)}
+// in screenshot pixels, colours 0x00BBGGRR as the programs write them; null without one.
+async function shootCanvas(page) {
+  const canvas = await page.$('canvas');
+  if (!canvas) return null;
+  const {width, height, data} = PNG.sync.read(Buffer.from(await canvas.screenshot({type: 'png'})));
+  return {
+    width,
+    height,
+    at(x, y) {
+      const i = (y * width + x) * 4;
+      return data[i] | data[i + 1] << 8 | data[i + 2] << 16;
+    },
+  };
+}
+
+module.exports = {serve, launch, open, eventually, shootCanvas};
