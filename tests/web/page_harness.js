@@ -58,12 +58,9 @@ async function eventually(done, ms = 30000) {
   }
 }
 
-// What the page shows of its (first) canvas, from a screenshot: {width, height, at(x, y)}
-// in screenshot pixels, colours 0x00BBGGRR as the programs write them; null without one.
-async function shootCanvas(page) {
-  const canvas = await page.$('canvas');
-  if (!canvas) return null;
-  const {width, height, data} = PNG.sync.read(Buffer.from(await canvas.screenshot({type: 'png'})));
+// A PNG as {width, height, at(x, y)} with colours 0x00BBGGRR, like the programs'.
+function decodePng(png) {
+  const {width, height, data} = PNG.sync.read(png);
   return {
     width,
     height,
@@ -74,4 +71,12 @@ async function shootCanvas(page) {
   };
 }
 
-module.exports = {serve, launch, open, eventually, shootCanvas};
+// The canvas of the program's (first) window as the page shows it, from a screenshot;
+// null without one.
+async function shootCanvas(page) {
+  const canvas = await page.$('canvas');
+  if (!canvas) return null;
+  return decodePng(Buffer.from(await canvas.screenshot({type: 'png'})));
+}
+
+module.exports = {serve, launch, open, eventually, decodePng, shootCanvas};
