@@ -2,6 +2,7 @@
 # in one place for morvane's own programs and for programs built against the
 # installed package (lib/cmake/morvane/morvane_web.cmake):
 #  - the compile and link options of every such program;
+#  - where emscripten's node needs it, NODE_PATH for every link (below);
 #  - morvane_add_web_page(), which gives a program its page.
 # The includer first sets morvane_web_pages, the folder of the page template
 # program.html and its assets (every .js and .css file there).
