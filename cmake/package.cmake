@@ -49,10 +49,13 @@ target_link_options(morvane_display_bundle INTERFACE ${display_link_options})
 if(MORVANE_PLATFORM STREQUAL "web")
   # What a program in a web page is built and linked with, and the DOM side of the web
   # driver, which the link puts into the program's .js.
+  # The run-time's return addresses (runtime/return_address.js) come with it.
   set(web_driver platform/emulated/web/web_driver.js)
+  set(return_address runtime/return_address.js)
   target_compile_options(morvane_display_bundle INTERFACE ${MORVANE_WEB_COMPILE_OPTIONS})
   target_link_options(morvane_display_bundle INTERFACE ${MORVANE_WEB_LINK_OPTIONS}
-    "--pre-js=$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/${web_driver}>$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${CMAKE_INSTALL_LIBDIR}/morvane/web_driver.js>")
+    "--pre-js=$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/${web_driver}>$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${CMAKE_INSTALL_LIBDIR}/morvane/web_driver.js>"
+    "$<INSTALL_INTERFACE:--js-library=$<INSTALL_PREFIX>/${CMAKE_INSTALL_LIBDIR}/morvane/return_address.js>")
 endif()
 # A project that takes morvane in with add_subdirectory uses the same name.
 add_library(morvane::display ALIAS morvane_display_bundle)
@@ -94,7 +97,8 @@ if(MORVANE_PLATFORM STREQUAL "web")
   install(FILES cmake/morvane_web.cmake DESTINATION ${config_dir} COMPONENT library)
   install(DIRECTORY programs/web/ DESTINATION ${CMAKE_INSTALL_DATADIR}/morvane/web
           COMPONENT library FILES_MATCHING PATTERN "program.html" PATTERN "*.js" PATTERN "*.css")
-  install(FILES ${web_driver} DESTINATION ${CMAKE_INSTALL_LIBDIR}/morvane COMPONENT library)
+  install(FILES ${web_driver} ${return_address} DESTINATION ${CMAKE_INSTALL_LIBDIR}/morvane
+          COMPONENT library)
 else()
   # The file names its prefix relative to itself, so an unpacked zip works where it lies.
   file(RELATIVE_PATH pc_prefix /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)

@@ -66,7 +66,6 @@ say "morvane_batch benchmarks (5 runs)"
 "$dir/bench/batch_bench" --benchmark_repetitions=5 --benchmark_min_time=0.5 --benchmark_format=csv 2>/dev/null |
   medians >"$out/batch"
 say "building the engine for WebAssembly in $dir-web"
-export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emcc loads Debian's acorn module
 "$root/scripts/build.sh" --emcmake --target engine_rate "$dir-web" -DCMAKE_BUILD_TYPE=Release \
   -DMORVANE_BENCH=ON -DMORVANE_TESTS=OFF >/dev/null
 say "the engine's world pass in WebAssembly under node (5 runs)"

@@ -149,7 +149,8 @@ done
 # The web zip: the library, its CMake package with the page function, the page template.
 top="morvane-$version-web"
 check_zip "$packages/$top.zip" "$top/README.md" "$top/LICENSE" "$top/lib/libmorvane_display.a" \
-  "$top/lib/morvane/web_driver.js" "$top/lib/cmake/morvane/morvaneConfig.cmake" \
+  "$top/lib/morvane/web_driver.js" "$top/lib/morvane/return_address.js" \
+  "$top/lib/cmake/morvane/morvaneConfig.cmake" \
   "$top/lib/cmake/morvane/morvane_web.cmake" "$top/share/morvane/web/program.html" \
   "$top/share/morvane/web/page.js" "$top/share/morvane/web/morvane.css" \
   "$top/include/morvane/display.h" "$top/include/morvane/platform.h" \
