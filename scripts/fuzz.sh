@@ -25,7 +25,7 @@ esac
 "$root/scripts/build.sh" --target display_fuzz --target rle_fuzz "$dir" -DCMAKE_CXX_COMPILER=clang++ \
   -DMORVANE_FUZZ=ON -DMORVANE_TESTS=OFF -DMORVANE_BENCH=OFF
 echo "== replaying ${corpus#"$root"/}"
-ctest --test-dir "$dir" --output-on-failure -R "^${target}_corpus\$"
+ctest --test-dir "$dir" --output-on-failure --no-tests=error -R "^${target}_corpus\$"
 echo "== fuzzing $target for $seconds s"
 new=$dir/new-corpus
 rm -rf "$new"
@@ -33,13 +33,19 @@ mkdir -p "$new" "$dir/artifacts"
 # Inputs of up to max_len bytes from the start (-len_control=0): a sequence of calls needs
 # some length to reach the window's later states, a pattern some rows. Each input is run in
 # well under a second; 30 s is a hang.
+# The run fails, as the replay does, when it calls too little of the library
+# (DISPLAY_FUZZ_EXPECT_REACH: tests/fuzz/display_fuzz.cpp).
 status=0
-"$dir/tests/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -len_control=0 \
+DISPLAY_FUZZ_EXPECT_REACH=1 "$dir/tests/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -len_control=0 \
   -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$dir/artifacts/" \
   "$new" "$corpus" >"$dir/fuzz.log" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then
   tail -n 60 "$dir/fuzz.log"
-  echo "fuzz.sh: a fault was found; its input is in $dir/artifacts/" >&2
+  if grep -q '^display_fuzz: FAILED' "$dir/fuzz.log"; then
+    echo "fuzz.sh: the fuzzing called too little of the library (above)" >&2
+  else
+    echo "fuzz.sh: a fault was found; its input is in $dir/artifacts/" >&2
+  fi
   exit "$status"
 fi
 grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|display_fuzz:)' "$dir/fuzz.log" || true

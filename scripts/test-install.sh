@@ -27,11 +27,21 @@ echo "== making the release packages (scripts/package.sh)"
 packages="$root/out/packages"
 
 # Checks with the end-to-end test binary on an X display, started through the command
-# in the array `run` if any: run_checks FILTER [VAR=VALUE...]
+# in the array `run` if any: run_checks FILTER [VAR=VALUE...]. GoogleTest passes a filter
+# that selects nothing, so each pattern before the filter's "-" must select a test.
 run=()
 run_checks() {
-  local filter=$1
+  local filter=$1 pattern patterns listed excluded=""
   shift
+  [[ $filter == *-* ]] && excluded="-${filter#*-}"
+  IFS=: read -ra patterns <<<"${filter%%-*}"
+  for pattern in "${patterns[@]}"; do
+    listed=$("$e2e" --gtest_list_tests --gtest_filter="$pattern$excluded")
+    if ! grep -q '^  ' <<<"$listed"; then
+      echo "test-install.sh: no test of $(basename "$e2e") is named $pattern$excluded" >&2
+      exit 1
+    fi
+  done
   env "$@" "$root/scripts/with-x.sh" "${run[@]}" "$e2e" --gtest_filter="$filter" --gtest_brief=1
 }
 

@@ -13,7 +13,7 @@ build="$root/build-web"
 MORVANE_WEB_BUILD="$build" MORVANE_WEB_TESTS=ON "$root/scripts/build-web.sh" "$build/site"
 cmake --build "$build" -j"$(nproc)"
 echo "== web: unit tests under node"
-ctest --test-dir "$build" --output-on-failure -j2 --timeout 600
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j2 --timeout 600
 echo "== web: pages in headless Chromium"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 node "$root/tests/web/pages_test.js" "$build/site" "$build"
