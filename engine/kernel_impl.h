@@ -440,13 +440,29 @@ inline void fitAll(const Vec<V> (&cells)[4][4], Vec<V> (&byRun)[kRunCount], std:
   ((byRun[kTemplateRuns.runOf[K]] |= fitOf<static_cast<int>(K), V>(cells)), ...);
 }
 
+// Where each template fits: fit[K] = the fits of template K + 1.
+template <int V, std::size_t... K>
+inline void fitEach(const Vec<V> (&cells)[4][4], Vec<V> (&fit)[kTemplateCount], std::index_sequence<K...>) {
+  ((fit[K] = fitOf<static_cast<int>(K), V>(cells)), ...);
+}
+
+// The set bits of the lanes of v.
+template <int V>
+inline std::int32_t bitsOf(Vec<V> v) {
+  std::int32_t bits = 0;
+  for (int lane = 0; lane < V; ++lane) bits += __builtin_popcountll(v[lane]);
+  return bits;
+}
+
 // Where each run of templates fits, for the anchors of row of words k (the windows
 // anchored at y = kLow + 64k .. kLow + 64k + 63): all 27 templates tested at once on
 // 64 * V anchors, from the packed rows shifted by the window's 0..3 rows; the fits
 // gathered by run into fits[run][x - kLow] for x = kLow.. up to `columns` columns,
-// zero where x or y lies outside the anchors 1..gro.
+// zero where x or y lies outside the anchors 1..gro. With `counts` (a census), adds
+// to counts[K] the anchors where template K + 1 fits.
 template <int V>
-void fitRow(const std::uint64_t* a, int k, int gro, int columns, std::uint64_t* const (&fits)[kRunCount]) {
+void fitRow(const std::uint64_t* a, int k, int gro, int columns, std::uint64_t* const (&fits)[kRunCount],
+            std::int32_t* counts) {
   const int first = 1 - kLow;
   const int last = gro - kLow;
   const std::uint64_t rows = rangeMask(k, 1, gro);
@@ -470,7 +486,17 @@ void fitRow(const std::uint64_t* a, int k, int gro, int columns, std::uint64_t* 
       if (nonzeroLanes<V>(live) != 0) {
         const Vec<V> inside = i >= first && i + V - 1 <= last ? Vec<V>{} + rows
                                                               : lanesBetween<V>(first - i, last - i) & rows;
-        fitAll<V>(cells, byRun, std::make_index_sequence<kTemplateCount>{});
+        if (counts == nullptr) {
+          fitAll<V>(cells, byRun, std::make_index_sequence<kTemplateCount>{});
+        } else {
+          Vec<V> fit[kTemplateCount];
+          fitEach<V>(cells, fit, std::make_index_sequence<kTemplateCount>{});
+          for (int K = 0; K < kTemplateCount; ++K) {
+            byRun[kTemplateRuns.runOf[K]] |= fit[K];
+            // Fits are few: most vectors have none.
+            if (nonzeroLanes<V>(fit[K] & inside) != 0) counts[K] += bitsOf<V>(fit[K] & inside);
+          }
+        }
         for (int run = 0; run < kRunCount; ++run) byRun[run] &= inside;
       }
     }
@@ -597,7 +623,8 @@ void colourRows(const ColourPass<Colour>& pass) {
     const int count = height - 64 * k < 64 ? height - 64 * k : 64;
     const std::uint64_t* plane = pass.live + wordIndex(kLow, k);
     const std::size_t row = compactIndex(kLow, k);
-    if (pass.templates) fitRow<V>(pass.live, k, pass.gro, columns, fits);
+    const std::uint64_t world = rangeMask(k, 1, pass.gro);  // the rows of a census
+    if (pass.templates) fitRow<V>(pass.live, k, pass.gro, columns, fits, pass.fitCounts);
     for (int i = 0; i < columns; i += V) {
       const Vec<V> lanes = columns - i >= V ? ~Vec<V>{} : firstLanes<V>(columns - i);
       const Vec<V> live = load<V>(plane + i) & range & lanes;
@@ -620,6 +647,11 @@ void colourRows(const ColourPass<Colour>& pass) {
           painted[c] &= live;
           changed |= painted[c] ^ load<V>(shownPainted[c] + row + i);
         }
+      }
+      if (pass.census != nullptr) {
+        const Vec<V> inWorld = lanesBetween<V>(1 - kLow - i, pass.gro - kLow - i) & world;
+        pass.census[0] += bitsOf<V>(live & inWorld);
+        for (int c = 0; c < 3; ++c) pass.census[1 + c] += bitsOf<V>(painted[c] & inWorld);
       }
       // A cell's colour follows from its four bits: it changed where one of them did.
       changed &= lanes;

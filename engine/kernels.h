@@ -133,6 +133,10 @@ struct ColourPass {
   std::size_t span;                        // cells from one column of the grid to the next
   int gro;                                 // world side: cells -4..gro+5 are coloured
   Colour colours[4];                       // for live cells: unpainted, then by class
+  std::int32_t* census;                    // null, or added to: [0] the live cells of x, y = 1..gro,
+                                           // [1 + class] those painted in each StructureClass
+  std::int32_t* fitCounts;                 // null, or added to (with templates): [K-1] the windows
+                                           // anchored in 1..gro that template K fits
 };
 
 // Colours cells x, y = -4..gro+5 of the grid: 0 where dead; with templates,

@@ -3,7 +3,7 @@
 // page runs its example, whose picture is read back from its canvas; the mouse and the
 // keys reach it as the example's source says (a click and a drag paint, the wheel sizes
 // the square, a digit picks the pen), and a click in the window then Esc ends it, with
-// status 0, which the page shows.
+// status 0, which the page shows, and nothing more after it.
 //
 //   node examples_test.js SITE_DIR
 'use strict';
@@ -178,11 +178,17 @@ for (const e of examples) {
     await e.runs(page);
     if (e.responds) await e.responds(page);
     // A click gives the window the keyboard; Esc ends the example.
+    const corner = await pointOf(page, 10, 10);
     await page.mouse.click(...await pointOf(page, e.width - 20, e.height - 20));
     await page.keyboard.press('Escape');
     const ended = `${e.name} stopped (exit status 0).`;
     assert.ok(await eventually(async () => (await statusText(page)) === ended, 10000),
               `Esc did not end it: ${await statusText(page)}`);
+    // Ended, the page stays quiet whatever the visitor does to it.
+    await page.mouse.move(...corner, {steps: 3});
+    await page.keyboard.press('Escape');
+    await new Promise((r) => setTimeout(r, 300));
+    assert.equal(await statusText(page), ended);
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -4,18 +4,21 @@
 'use strict';
 const {spawn} = require('node:child_process');
 const path = require('node:path');
+const {PNG} = require('pngjs');
 const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(__dirname, '../..');
 
 // Starts a server of `folder` (scripts/serve-web.sh, on a free port); resolves to
-// {base, stop()} once it prints its address, `base` the folder's URL.
+// {address, base, stop()} once it prints its address, `base` the folder's URL.
 function serve(folder, ...options) {
   const server = spawn(path.join(root, 'scripts/serve-web.sh'), [folder, '0', ...options],
                        {stdio: ['ignore', 'pipe', 'inherit']});
   return new Promise((resolve, reject) => {
     server.on('error', reject);
+    server.on('exit', (status) => reject(new Error(`serve-web.sh ${folder} ended with status ${status}`)));
     server.stdout.once('data', (line) => resolve({
+      address: String(line).trim(),
       base: String(line).trim().replace(/index\.html$/, ''),
       stop: () => server.kill(),
     }));
@@ -55,4 +58,25 @@ async function eventually(done, ms = 30000) {
   }
 }
 
-module.exports = {serve, launch, open, eventually};
+// A PNG as {width, height, at(x, y)} with colours 0x00BBGGRR, like the programs'.
+function decodePng(png) {
+  const {width, height, data} = PNG.sync.read(png);
+  return {
+    width,
+    height,
+    at(x, y) {
+      const i = (y * width + x) * 4;
+      return data[i] | data[i + 1] << 8 | data[i + 2] << 16;
+    },
+  };
+}
+
+// The canvas of the program's (first) window as the page shows it, from a screenshot;
+// null without one.
+async function shootCanvas(page) {
+  const canvas = await page.$('canvas');
+  if (!canvas) return null;
+  return decodePng(Buffer.from(await canvas.screenshot({type: 'png'})));
+}
+
+module.exports = {serve, launch, open, eventually, decodePng, shootCanvas};

@@ -18,34 +18,11 @@ const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {PNG} = require('pngjs');
 const harness = require('./page_harness.js');
-const {serve, eventually} = harness;
+const {serve, eventually, decodePng, shootCanvas: shoot} = harness;
 
 const [siteDir, buildDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const node = [process.execPath, '--no-experimental-fetch'];
-
-// ---- Screenshots ----------------------------------------------------------------
-
-// A PNG as {width, height, at(x, y)} with colours 0x00BBGGRR, like the programs'.
-function decodePng(png) {
-  const {width, height, data} = PNG.sync.read(png);
-  return {
-    width,
-    height,
-    at(x, y) {
-      const i = (y * width + x) * 4;
-      return data[i] | data[i + 1] << 8 | data[i + 2] << 16;
-    },
-  };
-}
-
-// The canvas of the program's (first) window as the page shows it.
-async function shoot(page) {
-  const canvas = await page.$('canvas');
-  if (!canvas) return null;
-  return decodePng(Buffer.from(await canvas.screenshot({type: 'png'})));
-}
 
 // ---- The programs' pictures ---------------------------------------------------------
 
