@@ -19,16 +19,19 @@ inline constexpr std::int16_t GROLIM = 1000;
 // Layout: column-major, y fastest: cell [x, y] is at (x + 4) * kStride + (y + 4),
 // so one column is a contiguous run of kSpan cells (column()), the order in
 // which the colouring writes the grid and the front ends read it back. Columns
-// are kStride cells apart, a whole number of cache lines (64 bytes, where the grid
-// starts), so the colouring's runs of 64 cells of a column touch as few lines as
-// they can.
+// are kStride cells apart, an odd number of cache lines (64 bytes, where the grid
+// starts): whole lines, so the colouring's runs of 64 cells of a column touch as few
+// lines as they can; an odd number, so that the same rows of the columns, which the
+// colouring writes one after the other, fall into every set of the caches rather than
+// into the few that a power of two apart would share.
 template <class T>
 class Grid {
  public:
   static constexpr int kLow = -4;             // lowest index in both directions
   static constexpr int kHigh = GROLIM + 5;    // highest index in both directions
   static constexpr int kSpan = kHigh - kLow + 1;
-  static constexpr int kStride = (kSpan * static_cast<int>(sizeof(T)) + 63) / 64 * 64 / static_cast<int>(sizeof(T));
+  static constexpr int kLines = (kSpan * static_cast<int>(sizeof(T)) + 63) / 64;  // per column, at least
+  static constexpr int kStride = (kLines | 1) * 64 / static_cast<int>(sizeof(T));
 
   Grid() : cells_(new (kAlignment) T[static_cast<std::size_t>(kStride) * kSpan]()) {}
 

@@ -440,29 +440,34 @@ inline void fitAll(const Vec<V> (&cells)[4][4], Vec<V> (&byRun)[kRunCount], std:
   ((byRun[kTemplateRuns.runOf[K]] |= fitOf<static_cast<int>(K), V>(cells)), ...);
 }
 
-// Where each template fits: fit[K] = the fits of template K + 1.
-template <int V, std::size_t... K>
-inline void fitEach(const Vec<V> (&cells)[4][4], Vec<V> (&fit)[kTemplateCount], std::index_sequence<K...>) {
-  ((fit[K] = fitOf<static_cast<int>(K), V>(cells)), ...);
+// Where template K + 1 fits, into byRun as fitAll does, and its fits among the anchors
+// `inside` counted in counts[K].
+template <int K, int V>
+inline void fitCounted(const Vec<V> (&cells)[4][4], Vec<V> inside, Vec<V> (&byRun)[kRunCount],
+                       BitCounter<V> (&counts)[kTemplateCount]) {
+  const Vec<V> fit = fitOf<K, V>(cells);
+  byRun[kTemplateRuns.runOf[K]] |= fit;
+  // Fits are few: most vectors have none of a template.
+  if (nonzeroLanes<V>(fit & inside) != 0) counts[K].add(fit & inside);
 }
 
-// The set bits of the lanes of v.
-template <int V>
-inline std::int32_t bitsOf(Vec<V> v) {
-  std::int32_t bits = 0;
-  for (int lane = 0; lane < V; ++lane) bits += __builtin_popcountll(v[lane]);
-  return bits;
+// fitAll, counting each template's fits among the anchors `inside` (see fitCounted).
+template <int V, std::size_t... K>
+inline void fitCounting(const Vec<V> (&cells)[4][4], Vec<V> inside, Vec<V> (&byRun)[kRunCount],
+                        BitCounter<V> (&counts)[kTemplateCount], std::index_sequence<K...>) {
+  (fitCounted<static_cast<int>(K), V>(cells, inside, byRun, counts), ...);
 }
 
 // Where each run of templates fits, for the anchors of row of words k (the windows
 // anchored at y = kLow + 64k .. kLow + 64k + 63): all 27 templates tested at once on
 // 64 * V anchors, from the packed rows shifted by the window's 0..3 rows; the fits
 // gathered by run into fits[run][x - kLow] for x = kLow.. up to `columns` columns,
-// zero where x or y lies outside the anchors 1..gro. With `counts` (a census), adds
-// to counts[K] the anchors where template K + 1 fits.
-template <int V>
+// zero where x or y lies outside the anchors 1..gro. kCounting (a census): adds to
+// counts[K] the anchors where template K + 1 fits, settled before the end.
+template <int V, bool kCounting>
 void fitRow(const std::uint64_t* a, int k, int gro, int columns, std::uint64_t* const (&fits)[kRunCount],
-            std::int32_t* counts) {
+            BitCounter<V> (&counts)[kTemplateCount]) {
+  int adds = 0;  // to each of counts since it was last settled, at most
   const int first = 1 - kLow;
   const int last = gro - kLow;
   const std::uint64_t rows = rangeMask(k, 1, gro);
@@ -486,21 +491,22 @@ void fitRow(const std::uint64_t* a, int k, int gro, int columns, std::uint64_t* 
       if (nonzeroLanes<V>(live) != 0) {
         const Vec<V> inside = i >= first && i + V - 1 <= last ? Vec<V>{} + rows
                                                               : lanesBetween<V>(first - i, last - i) & rows;
-        if (counts == nullptr) {
+        if constexpr (!kCounting) {
           fitAll<V>(cells, byRun, std::make_index_sequence<kTemplateCount>{});
         } else {
-          Vec<V> fit[kTemplateCount];
-          fitEach<V>(cells, fit, std::make_index_sequence<kTemplateCount>{});
-          for (int K = 0; K < kTemplateCount; ++K) {
-            byRun[kTemplateRuns.runOf[K]] |= fit[K];
-            // Fits are few: most vectors have none.
-            if (nonzeroLanes<V>(fit[K] & inside) != 0) counts[K] += bitsOf<V>(fit[K] & inside);
+          fitCounting<V>(cells, inside, byRun, counts, std::make_index_sequence<kTemplateCount>{});
+          if (++adds == BitCounter<V>::kAddsPerSettle) {
+            for (BitCounter<V>& count : counts) count.settle();
+            adds = 0;
           }
         }
         for (int run = 0; run < kRunCount; ++run) byRun[run] &= inside;
       }
     }
     for (int run = 0; run < kRunCount; ++run) store<V>(fits[run] + i, byRun[run]);
+  }
+  if constexpr (kCounting) {
+    for (BitCounter<V>& count : counts) count.settle();
   }
 }
 
@@ -616,6 +622,10 @@ void colourRows(const ColourPass<Colour>& pass) {
     fits[run] = state.fits(run) + lead;
     carried[run] = state.carried(run) + lead;
   }
+  // A census's counts: the anchors each template fits; the cells live, and painted by class.
+  BitCounter<V> fitCounts[kTemplateCount];
+  BitCounter<V> cellCounts[4];
+  int cellAdds = 0;  // to each of cellCounts since it was last settled
   std::uint64_t* shownLive = state.shown(0);
   std::uint64_t* shownPainted[3] = {state.shown(1), state.shown(2), state.shown(3)};
   for (int k = 0; k < (height + 63) / 64; ++k) {
@@ -624,7 +634,14 @@ void colourRows(const ColourPass<Colour>& pass) {
     const std::uint64_t* plane = pass.live + wordIndex(kLow, k);
     const std::size_t row = compactIndex(kLow, k);
     const std::uint64_t world = rangeMask(k, 1, pass.gro);  // the rows of a census
-    if (pass.templates) fitRow<V>(pass.live, k, pass.gro, columns, fits, pass.fitCounts);
+    if (pass.templates) {
+      // Apart, so that the colouring's usual scan keeps its fits in registers.
+      if (pass.fitCounts == nullptr) {
+        fitRow<V, false>(pass.live, k, pass.gro, columns, fits, fitCounts);
+      } else {
+        fitRow<V, true>(pass.live, k, pass.gro, columns, fits, fitCounts);
+      }
+    }
     for (int i = 0; i < columns; i += V) {
       const Vec<V> lanes = columns - i >= V ? ~Vec<V>{} : firstLanes<V>(columns - i);
       const Vec<V> live = load<V>(plane + i) & range & lanes;
@@ -649,9 +666,15 @@ void colourRows(const ColourPass<Colour>& pass) {
         }
       }
       if (pass.census != nullptr) {
-        const Vec<V> inWorld = lanesBetween<V>(1 - kLow - i, pass.gro - kLow - i) & world;
-        pass.census[0] += bitsOf<V>(live & inWorld);
-        for (int c = 0; c < 3; ++c) pass.census[1 + c] += bitsOf<V>(painted[c] & inWorld);
+        const Vec<V> inWorld = i >= 1 - kLow && i + V - 1 <= pass.gro - kLow
+                                   ? Vec<V>{} + world
+                                   : lanesBetween<V>(1 - kLow - i, pass.gro - kLow - i) & world;
+        cellCounts[0].add(live & inWorld);
+        for (int c = 0; c < 3; ++c) cellCounts[1 + c].add(painted[c] & inWorld);
+        if (++cellAdds == BitCounter<V>::kAddsPerSettle) {
+          for (BitCounter<V>& count : cellCounts) count.settle();
+          cellAdds = 0;
+        }
       }
       // A cell's colour follows from its four bits: it changed where one of them did.
       changed &= lanes;
@@ -674,6 +697,15 @@ void colourRows(const ColourPass<Colour>& pass) {
         colourWord(cells, pass.colours, pass.grid + static_cast<std::size_t>(i + lane) * pass.span + 64 * k, count);
       }
     }
+  }
+  if (pass.census != nullptr) {
+    for (int c = 0; c < 4; ++c) {
+      cellCounts[c].settle();
+      pass.census[c] += cellCounts[c].total();
+    }
+  }
+  if (pass.fitCounts != nullptr) {
+    for (int K = 0; K < kTemplateCount; ++K) pass.fitCounts[K] += fitCounts[K].total();
   }
 }
 

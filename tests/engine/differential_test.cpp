@@ -337,6 +337,40 @@ TEST_P(EngineDifferential, CensusCountsWhatTheColouringPaintsAndEveryFitOfEachTe
   }
 }
 
+// The census's counts past what a kernel's per-byte sums hold between settlements: the
+// largest world in stripes along x (every third row of cells alive), where template 10
+// fits at a third of the anchors of every word and a third of the cells are alive.
+TEST_P(EngineDifferential, CensusCountsHoldWhereEveryWordCountsMany) {
+  TestEngine engine(kMorvaneDisplay, *GetParam());
+  oracle::World world;
+  engine.GRO = GROLIM;
+  engine.checkParameters();
+  world.GRO = GROLIM;
+  for (int x = 1; x <= GROLIM; ++x) {
+    for (int y = 1; y <= GROLIM; ++y) {
+      engine.setA(x, y, y % 3 == 1);
+      world.A(x, y) = y % 3 == 1;
+    }
+  }
+  const Census census = engine.census();
+  Census painted;
+  for (int x = 1; x <= GROLIM; ++x) {
+    for (int y = 1; y <= GROLIM; ++y) {
+      const Colour colour = engine.C(x, y);
+      painted.population += colour != 0;
+      painted.byClass[static_cast<int>(StructureClass::kCycling)] += colour == TrueColours::CC;
+    }
+  }
+  EXPECT_EQ(census.population, GROLIM * (GROLIM / 3 + 1));
+  EXPECT_EQ(census.population, painted.population);
+  EXPECT_EQ(census.byClass[static_cast<int>(StructureClass::kCycling)],
+            painted.byClass[static_cast<int>(StructureClass::kCycling)]);
+  EXPECT_GT(census.found[9], GROLIM * GROLIM / 4);
+  for (int K = 1; K <= kTemplateCount; ++K) {
+    EXPECT_EQ(census.found[K - 1], referenceFits(world, K)) << "template " << K;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKernel, EngineDifferential, ::testing::ValuesIn(runnableKernels()),
                          [](const ::testing::TestParamInfo<const Kernel*>& info) {
                            return std::string(info.param->name);
