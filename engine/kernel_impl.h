@@ -425,11 +425,17 @@ template <int K, int V>
 inline Vec<V> fitOf(const Vec<V> (&cells)[4][4]) {
   constexpr TemplateMasks masks = masksOf(D[K]);
   Vec<V> fit = ~Vec<V>{};
-#pragma GCC unroll 16
-  for (int bit = 0; bit < 16; ++bit) {
-    if ((masks.tested >> bit & 1) == 0) continue;
-    const Vec<V> cell = cells[bit / 4][bit % 4];
-    fit &= (masks.alive >> bit & 1) != 0 ? cell : ~cell;
+  // Column by column: templates that test a column alike share its term.
+#pragma GCC unroll 4
+  for (int L = 0; L < 4; ++L) {
+    Vec<V> column = ~Vec<V>{};
+#pragma GCC unroll 4
+    for (int M = 0; M < 4; ++M) {
+      const int bit = 4 * L + M;
+      if ((masks.tested >> bit & 1) == 0) continue;
+      column &= (masks.alive >> bit & 1) != 0 ? cells[L][M] : ~cells[L][M];
+    }
+    fit &= column;
   }
   return fit;
 }
@@ -511,33 +517,39 @@ void fitRow(const std::uint64_t* a, int k, int gro, int columns, std::uint64_t* 
 }
 
 // The colours of the first `count` (1..64) cells of a word, written to out[0..count-1]
-// (see ColourCells): with AVX-512 a masked blend per class on 32 or 16 cells at a time;
+// where they are not already there: at least the cells of `changed` (a subset of the
+// count), the others holding theirs (see ColourCells). With AVX-512 a masked blend per
+// class on 32 or 16 cells at a time, stored where cells changed;
 // with other vectors (SSE2, AVX2, WebAssembly's) each cell's bit spread over its lane
 // and the classes blended in where any cell of the vector is painted; otherwise 8
 // cells at a time from a table of the unpainted colours, then the painted cells one
 // by one.
 template <class Colour>
-inline void colourWord(const WordCells& cells, const Colour (&colours)[4], Colour* out, int count) {
+inline void colourWord(const WordCells& cells, std::uint64_t changed, const Colour (&colours)[4], Colour* out,
+                       int count) {
 #if defined(__AVX512BW__)
+  // Only the cells that changed are stored: the cache lines of the others are not touched.
+  (void)count;
   constexpr int kLanes = 64 / static_cast<int>(sizeof(Colour));  // cells per 512-bit vector
-  for (int first = 0; first < count; first += kLanes) {
+  for (int first = 0; first < 64; first += kLanes) {
     const auto bits = [&](std::uint64_t word) { return word >> first; };
-    const int lanes = count - first < kLanes ? count - first : kLanes;
+    if (static_cast<std::uint32_t>(bits(changed) & ((std::uint64_t{1} << kLanes) - 1)) == 0) continue;
     if constexpr (sizeof(Colour) == 2) {
       __m512i v = _mm512_maskz_mov_epi16(static_cast<__mmask32>(bits(cells.live)), _mm512_set1_epi16(static_cast<short>(colours[0])));
       for (int c = 0; c < 3; ++c) {
         v = _mm512_mask_mov_epi16(v, static_cast<__mmask32>(bits(cells.painted[c])), _mm512_set1_epi16(static_cast<short>(colours[1 + c])));
       }
-      _mm512_mask_storeu_epi16(out + first, static_cast<__mmask32>(lanes == 32 ? ~0u : (1u << lanes) - 1), v);
+      _mm512_mask_storeu_epi16(out + first, static_cast<__mmask32>(bits(changed)), v);
     } else {
       __m512i v = _mm512_maskz_mov_epi32(static_cast<__mmask16>(bits(cells.live)), _mm512_set1_epi32(static_cast<int>(colours[0])));
       for (int c = 0; c < 3; ++c) {
         v = _mm512_mask_mov_epi32(v, static_cast<__mmask16>(bits(cells.painted[c])), _mm512_set1_epi32(static_cast<int>(colours[1 + c])));
       }
-      _mm512_mask_storeu_epi32(out + first, static_cast<__mmask16>((1u << lanes) - 1), v);
+      _mm512_mask_storeu_epi32(out + first, static_cast<__mmask16>(bits(changed)), v);
     }
   }
 #elif defined(__SSE2__) || defined(__wasm_simd128__)
+  (void)changed;
 #if defined(__AVX2__)
   constexpr int kBytes = 32;
 #else
@@ -569,6 +581,7 @@ inline void colourWord(const WordCells& cells, const Colour (&colours)[4], Colou
     }
   }
 #else
+  (void)changed;
   // The unpainted colours of 8 cells for each pattern of 8 live bits, for the last colours asked.
   static thread_local Colour eight[256][8];
   static thread_local Colour tableFor = 0;
@@ -694,7 +707,7 @@ void colourRows(const ColourPass<Colour>& pass) {
         const int lane = __builtin_ctz(lanesLeft);
         const WordCells cells{live[lane], {painted[0][lane], painted[1][lane], painted[2][lane]}};
         pass.rewritten[i + lane] |= std::uint32_t{1} << k;
-        colourWord(cells, pass.colours, pass.grid + static_cast<std::size_t>(i + lane) * pass.span + 64 * k, count);
+        colourWord(cells, changed[lane], pass.colours, pass.grid + static_cast<std::size_t>(i + lane) * pass.span + 64 * k, count);
       }
     }
   }
