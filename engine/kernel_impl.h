@@ -453,8 +453,9 @@ inline void fitCounted(const Vec<V> (&cells)[4][4], Vec<V> inside, Vec<V> (&byRu
                        BitCounter<V> (&counts)[kTemplateCount]) {
   const Vec<V> fit = fitOf<K, V>(cells);
   byRun[kTemplateRuns.runOf[K]] |= fit;
-  // Fits are few: most vectors have none of a template.
-  if (nonzeroLanes<V>(fit & inside) != 0) counts[K].add(fit & inside);
+  // Without a test: whether a template fits among a vector's anchors is too often
+  // either way for a branch to be foreseen.
+  counts[K].add(fit & inside);
 }
 
 // fitAll, counting each template's fits among the anchors `inside` (see fitCounted).
