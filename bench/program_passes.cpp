@@ -1,6 +1,8 @@
 #include "program_passes.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -111,6 +113,12 @@ std::unique_ptr<ProgramPasses> makeProgramPasses(std::string_view name) {
   }
   if (name == "PauseOnly") return std::make_unique<PausePasses>();
   return nullptr;
+}
+
+long long passesPerSpan(std::string_view name, double seconds) {
+  if (name != "MorvaneDisplay" && name != "MorvaneDisplay2") return 0;
+  constexpr double kPassesPerSecond = 600;  // about the windowed programs' pace
+  return std::max(1LL, std::llround(seconds * kPassesPerSecond));
 }
 
 double processCpuSeconds() {

@@ -29,6 +29,14 @@ std::span<const std::string_view> programPassNames();
 // The passes named `name`, one of programPassNames(); null for any other name.
 std::unique_ptr<ProgramPasses> makeProgramPasses(std::string_view name);
 
+// How many passes a measured span of the benchmark `name` meant to last about `seconds`
+// runs: for the windowed programs a count fixed by `seconds` alone (600 a second, at
+// least 1), run from the seeded world's start, so that every machine measures the same
+// generations (their pixel work falls steeply as the world settles, so a span of fixed
+// time would measure a faster machine on cheaper generations); 0 for the others, whose
+// spans last `seconds` of real time.
+long long passesPerSpan(std::string_view name, double seconds);
+
 // The CPU time this process has spent so far, all its threads, user plus system, in
 // seconds.
 double processCpuSeconds();

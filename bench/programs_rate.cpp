@@ -1,6 +1,7 @@
 // The programs' pass rates where Google Benchmark is not built (the Windows builds):
 // the passes of bench/program_passes.h, each run for a warm-up and then, made afresh,
-// for each of REPETITIONS spans of SECONDS of real time, printing one line per span:
+// for each of REPETITIONS spans of SECONDS of real time (the windowed programs: of
+// passesPerSpan(NAME, SECONDS) passes), printing one line per span:
 //   NAME PASSES_PER_SECOND CPU_SECONDS_PER_PASS
 // where the rate is passes per real second and the CPU time is the process's (all
 // threads, user plus system).
@@ -21,10 +22,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Runs passes for `seconds` of real time; returns how many ran.
-long long runFor(ProgramPasses& passes, double seconds) {
+// Runs passes for `seconds` of real time, or `count` passes when it is above 0; returns
+// how many ran.
+long long runFor(ProgramPasses& passes, double seconds, long long count = 0) {
+  if (count > 0) {
+    for (long long i = 0; i < count; ++i) passes.run();
+    return count;
+  }
   const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-  long long count = 0;
   while (Clock::now() < end) {
     passes.run();
     ++count;
@@ -62,7 +67,7 @@ int main(int argc, char** argv) {
       const auto passes = makeProgramPasses(argv[i]);
       const auto start = Clock::now();
       const double cpuBefore = processCpuSeconds();
-      const long long count = runFor(*passes, seconds);
+      const long long count = runFor(*passes, seconds, passesPerSpan(argv[i], seconds));
       const double cpu = processCpuSeconds() - cpuBefore;
       const double real = std::chrono::duration<double>(Clock::now() - start).count();
       std::printf("%s %.1f %.9f\n", argv[i], static_cast<double>(count) / real,

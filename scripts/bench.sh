@@ -11,7 +11,8 @@
 # Release options) on each WebAssembly kernel under node, are medians of 5 runs in
 # process CPU time (node's for WebAssembly), set against the native generic kernel.
 # Program
-# pass rates are medians of 3 spans of 2 s, each from the same seeded world, that
+# pass rates are medians of 3 spans of 2 s (the windowed programs': of 1200 passes, the
+# same generations on every machine), each from the same seeded world, that
 # drive the programs' own front ends in-process on the programs' own backend, one
 # program per process, under an X display (Xvfb when there is none): on Linux
 # bench/programs_bench (Google Benchmark) on SDL2; under Wine
@@ -42,6 +43,7 @@ medians() {
     /^name,/ { gsub(/"/, ""); for (i = 1; i <= NF; i++) col[$i] = i; next }
     /_median"?,/ {
       gsub(/"/, "", $1); sub(/_median$/, "", $1); sub(/\/(real|process)_time$/, "", $1)
+      sub(/\/iterations:[0-9]+$/, "", $1)
       cpu = ("cpu_per_pass" in col) ? $col["cpu_per_pass"] : 0
       print $1, $col["cpu_time"], $col["time_unit"], $col["items_per_second"] + 0, cpu + 0
     }'

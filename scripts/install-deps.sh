@@ -24,6 +24,8 @@ packaging=(
 testing=(
   libgtest-dev libgmock-dev          # unit tests
   libbenchmark-dev                   # benchmarks
+  linux-perf                         # profiles of the benchmarks (perf record / perf report)
+  valgrind                           # instruction counts per function (callgrind) where perf has no counters
   clang libclang-rt-dev               # the sanitized test build and the fuzz target: clang, its sanitizers, libFuzzer
   xvfb openbox x11-utils             # a real X server without a screen, a window manager, xdpyinfo and xprop
   imagemagick                        # screenshots as PNG for people to look at

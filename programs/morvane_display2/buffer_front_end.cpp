@@ -13,23 +13,21 @@ void BufferFrontEnd::draw(const Grid<Colour>& C, std::int16_t GRO, Bands bands, 
   const int side = rt::narrow<int>(GRO);
   const int across = static_cast<int>(std::min<std::int64_t>(side, buffer_.W()));
   const int down = static_cast<int>(std::min<std::int64_t>(side, buffer_.H()));
-  // Band by band, each column's runs of marked cells in the band: the buffer rows of a
-  // band stay in the cache while the columns write into them, and each run is read
-  // from the grid in one piece. Every pixel is written at most once; the order shows nowhere.
+  // Band by band, each column's marked cells in the band: the buffer rows of a band stay
+  // in the cache while the columns write into them. Every pixel is written at most once;
+  // the order shows nowhere.
   for (int k = 0; k < ColourChanges::kBands; ++k) {
     const std::uint64_t within = ColourChanges::cellsWithin(k, down);
     if (within == 0) continue;
     const int first = ColourChanges::firstY(k);
     for (int x = 1; x <= across; ++x) {
       if ((bands(x) >> k & 1) == 0) continue;
-      for (std::uint64_t marked = cells(x, k) & within; marked != 0;) {
-        const int start = std::countr_zero(marked);
-        const int count = std::countr_one(marked >> start);
-        buffer_.setColumn(static_cast<std::uint32_t>(x - 1),
-                          static_cast<std::uint32_t>(first + start - 1), &C(x, first + start),
-                          static_cast<std::uint32_t>(count));
-        marked &= count + start == 64 ? 0 : ~std::uint64_t{0} << (start + count);
-      }
+      const std::uint64_t marked = cells(x, k) & within;
+      if (marked == 0) continue;
+      // From the first marked cell on (the band may begin above the picture).
+      const int start = std::countr_zero(marked);
+      buffer_.setColumn(static_cast<std::uint32_t>(x - 1), static_cast<std::uint32_t>(first + start - 1),
+                        &C(x, first + start), marked >> start);
     }
   }
   buffer_.SETBUFFB(static_cast<std::uint32_t>(across), static_cast<std::uint32_t>(down));

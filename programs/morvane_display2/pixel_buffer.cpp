@@ -1,6 +1,7 @@
 #include "pixel_buffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 #include "runtime/runtime_error.h"
@@ -46,17 +47,20 @@ void PixelBuffer::INITBUFFB() {
 }
 
 void PixelBuffer::setColumn(std::uint32_t X, std::uint32_t Y, const std::uint32_t* colours,
-                            std::uint32_t count) {
-  if (count == 0) return;
+                            std::uint64_t cells) {
+  if (cells == 0) return;
   // The first and last pixels in the picture put every pixel between them there.
+  const int lowest = std::countr_zero(cells);
+  const int highest = 63 - std::countl_zero(cells);
   rt::index<std::int64_t>(X, 0, std::int64_t{W_} - 1);
-  rt::index<std::int64_t>(Y, 0, std::int64_t{H_} - 1);
-  rt::index<std::int64_t>(std::int64_t{Y} + count - 1, 0, std::int64_t{H_} - 1);
+  rt::index<std::int64_t>(std::int64_t{Y} + lowest, 0, std::int64_t{H_} - 1);
+  rt::index<std::int64_t>(std::int64_t{Y} + highest, 0, std::int64_t{H_} - 1);
   // Rows run bottom-up: going down the picture goes back one row of the buffer.
   const std::size_t stride = stride_;  // held apart from the object the byte stores may alias
-  std::uint8_t* at = BUFFB_.data() + stride * (H_ - 1 - Y) + 3 * std::size_t{X};
-  for (std::uint32_t i = 0; i < count; ++i, at -= stride) {
-    if (storePixel(at, colours[i])) written_.markPixel(X, Y + i);
+  std::uint8_t* const top = BUFFB_.data() + stride * (H_ - 1 - Y) + 3 * std::size_t{X};
+  for (; cells != 0; cells &= cells - 1) {
+    const int i = std::countr_zero(cells);
+    if (storePixel(top - stride * static_cast<std::size_t>(i), colours[i])) written_.markPixel(X, Y + i);
   }
 }
 

@@ -58,10 +58,9 @@ class PixelBuffer {
     if (storePixel(&BUFFB_[at], C)) written_.markPixel(X, Y);
   }
 
-  // Writes pixels (X, Y) .. (X, Y + count - 1), down one column, with
-  // colours[0] .. colours[count - 1], as SETBUFF does each; a pixel outside the
-  // W by H picture is a range error.
-  void setColumn(std::uint32_t X, std::uint32_t Y, const std::uint32_t* colours, std::uint32_t count);
+  // Writes pixel (X, Y + i) with colours[i] for each bit i set in `cells`, down one
+  // column, as SETBUFF does each; a pixel outside the W by H picture is a range error.
+  void setColumn(std::uint32_t X, std::uint32_t Y, const std::uint32_t* colours, std::uint64_t cells);
 
   // Brings the main surface's top-left `across` by `down` square up to date with
   // the buffer, as if the whole buffer were transferred into SS in one call and

@@ -1,6 +1,7 @@
 // The pixel buffer and front end of morvane_display2.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 
 #include "front_end_fixtures.h"
@@ -55,6 +56,23 @@ TEST_F(BufferTest, PixelsLandAtTheirBottomUpOffsetsInBlueGreenRedOrder) {
   EXPECT_EQ(bytesAt(1'437'600), (std::array<std::uint8_t, 3>{0, 0, 0}));
 }
 
+TEST_F(BufferTest, AColumnWritesExactlyThePixelsItsMaskMarks) {
+  open(800, 600);
+  // Bits 0, 2 and 63 of a column from (7, 100) down: (7, 100), (7, 102), (7, 163).
+  std::array<Colour, 64> colours{};
+  colours[0] = 0x010203;
+  colours[1] = 0x111111;  // not marked: stays black
+  colours[2] = kPureRed;
+  colours[63] = 0xABCDEF;
+  buffer_.setColumn(7, 100, colours.data(), std::uint64_t{1} | 1u << 2 | std::uint64_t{1} << 63);
+  const auto at = [](std::uint32_t x, std::uint32_t y) { return 2400 * (599 - y) + 3 * x; };
+  EXPECT_EQ(bytesAt(at(7, 100)), (std::array<std::uint8_t, 3>{0x01, 0x02, 0x03}));
+  EXPECT_EQ(bytesAt(at(7, 101)), (std::array<std::uint8_t, 3>{0, 0, 0}));
+  EXPECT_EQ(bytesAt(at(7, 102)), (std::array<std::uint8_t, 3>{0, 0, 255}));
+  EXPECT_EQ(bytesAt(at(7, 163)), (std::array<std::uint8_t, 3>{0xAB, 0xCD, 0xEF}));
+  EXPECT_EQ(bytesAt(at(7, 164)), (std::array<std::uint8_t, 3>{0, 0, 0}));
+}
+
 TEST(PixelBufferStride, RowsArePaddedToFourBytes) {
   const std::uint32_t widths[] = {1, 2, 3, 4, 5, 800};
   const std::uint32_t strides[] = {4, 8, 12, 12, 16, 2400};
@@ -72,6 +90,12 @@ TEST_F(BufferDeathTest, APixelOutsideThePictureIsARangeError) {
   EXPECT_EXIT(buffer_.SETBUFF(0, 0xFFFFFFFF, TrueColours::CN), ::testing::ExitedWithCode(201),
               "Runtime error 201");
   EXPECT_EXIT(buffer_.SETBUFF(800, 0, TrueColours::CN), ::testing::ExitedWithCode(201),
+              "Runtime error 201");
+  // A column whose last marked pixel lies below the picture, or in a column past it.
+  const std::array<Colour, 64> colours{};
+  EXPECT_EXIT(buffer_.setColumn(0, 590, colours.data(), std::uint64_t{1} | 1u << 10),
+              ::testing::ExitedWithCode(201), "Runtime error 201");
+  EXPECT_EXIT(buffer_.setColumn(800, 0, colours.data(), 1), ::testing::ExitedWithCode(201),
               "Runtime error 201");
 }
 

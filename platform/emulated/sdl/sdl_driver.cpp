@@ -11,8 +11,9 @@
 // between are merged into one, as the screen could not show them apart. The
 // video thread copies straight from the core's picture, holding pictureMutex()
 // (the core changes pictures only under it). Pumping takes the events the video
-// thread has gathered so far and asks it to gather again. So the caller's thread
-// never waits on X.
+// thread has gathered so far; the video thread gathers again once per screen refresh
+// while the program goes on pumping. So the caller's thread never waits on X, and
+// neither call wakes the video thread sooner than it would wake anyway.
 //
 // Window pictures are presented through the window surface (no GL): before
 // SDL starts, framebuffer acceleration is turned off, because the software GL
@@ -122,12 +123,18 @@ class VideoThread {
   }
 
  private:
+  // Queues `job` and wakes the thread only when it would otherwise look at its queue
+  // too late: a task due no sooner than the thread's next look costs no system call
+  // here and no extra wake-up there, which on a virtual machine cost more than the
+  // task itself.
   void queue(Clock::time_point due, std::packaged_task<void()> job) {
+    bool wake = false;
     {
       std::lock_guard lock(mutex_);
       tasks_.emplace(due, std::move(job));  // after the tasks due at the same time
+      wake = due < looksAt_;
     }
-    wake_.notify_one();
+    if (wake) wake_.notify_one();
   }
 
   // Waits for the next task to run: the first whose time has come. None (an invalid
@@ -139,13 +146,16 @@ class VideoThread {
       if (!tasks_.empty() && tasks_.begin()->first <= Clock::now()) {
         job = std::move(tasks_.begin()->second);
         tasks_.erase(tasks_.begin());
+        looksAt_ = Clock::time_point::min();  // busy: it looks again before waiting
         return job;
       }
       if (stop_) return job;
       if (tasks_.empty()) {
+        looksAt_ = Clock::time_point::max();
         wake_.wait(lock);
       } else {
-        wake_.wait_until(lock, tasks_.begin()->first);
+        looksAt_ = tasks_.begin()->first;
+        wake_.wait_until(lock, looksAt_);
       }
     }
   }
@@ -158,6 +168,9 @@ class VideoThread {
   // Waiting tasks by the time each is due; those due at the same time in the order queued.
   std::multimap<Clock::time_point, std::packaged_task<void()>> tasks_;
   bool stop_ = false;                             // end the thread once the due tasks are done
+  // When the thread looks at tasks_ next unwoken: the end of its wait, or min() while it
+  // runs a task (it looks before it waits again).
+  Clock::time_point looksAt_ = Clock::time_point::min();
   std::thread thread_;                            // the thread (last: starts after the rest)
 };
 
@@ -262,11 +275,12 @@ class SdlDriver final : public Driver {
     {
       std::lock_guard lock(eventsMutex_);
       events.swap(events_);
+      pumped_ = true;
       if (!gathering_) {
         gathering_ = true;
-        // Not sooner than kGatherPeriod after the last gathering: a program pumping on
-        // every pass would otherwise wake the video thread and poll X on every pass.
-        video_->postAt(gatheredAt_ + kGatherPeriod, [this] { gatherEvents(); });
+        // Not sooner than a screen refresh after the last gathering: a program pumping
+        // on every pass would otherwise wake the video thread and poll X on every pass.
+        video_->postAt(gatheredAt_ + refresh_, [this] { gatherEvents(); });
       }
     }
     for (const auto& deliver : events) deliver(sink);
@@ -394,15 +408,19 @@ class SdlDriver final : public Driver {
     }
   }
 
-  // Gathers the native events that arrived into events_. Video thread only.
+  // Gathers the native events that arrived into events_; while the program goes on
+  // pumping, queues the next gathering a screen refresh later, from here, so that its
+  // pumps wake nothing. Video thread only.
   void gatherEvents() {
     std::vector<std::function<void(EventSink&)>> events;
     SDL_Event e;
     while (SDL_PollEvent(&e)) translate(e, events);
     std::lock_guard lock(eventsMutex_);
-    gathering_ = false;
     gatheredAt_ = VideoThread::Clock::now();
     for (auto& deliver : events) events_.push_back(std::move(deliver));
+    gathering_ = pumped_;
+    pumped_ = false;
+    if (gathering_) video_->postAt(gatheredAt_ + refresh_, [this] { gatherEvents(); });
   }
 
   // Runs `task` on the video thread, starting SDL's video first if needed.
@@ -535,12 +553,13 @@ class SdlDriver final : public Driver {
   Display* display_ = nullptr;           // SDL's connection to X, known from the first window
   std::mutex framesMutex_;               // guards frames_ (never held while waiting)
   std::map<HWND, std::unique_ptr<Frame>> frames_;  // each presented window's picture
-  // The shortest time between two gatherings of native events: far below what a user
-  // notices, far above a pass of a program that pumps on every pass.
-  static constexpr std::chrono::milliseconds kGatherPeriod{4};
-  std::mutex eventsMutex_;               // guards events_, gathering_ and gatheredAt_
+  // Native events are gathered at most once per screen refresh (refresh_): a response
+  // to them cannot be seen sooner, and a program that pumps on every pass makes many
+  // passes per refresh.
+  std::mutex eventsMutex_;               // guards events_, the two flags and gatheredAt_
   std::vector<std::function<void(EventSink&)>> events_;  // gathered, not yet delivered
   bool gathering_ = false;               // a gathering is queued on the video thread
+  bool pumped_ = false;                  // the program pumped since the last gathering
   VideoThread::Clock::time_point gatheredAt_{};  // when the last gathering ran
 };
 
