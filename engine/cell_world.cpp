@@ -13,8 +13,8 @@ void CellWorld::Plane::cover(int rowCount, int columnCount) {
 }
 
 CellWorld::CellWorld(const Kernel& kernel) : kernel_(&kernel) {
-  current_.words = std::make_unique<std::uint64_t[]>(kPlaneWords);
-  next_.words = std::make_unique<std::uint64_t[]>(kPlaneWords);
+  current_.words.reset(new (kPlaneAlignment) std::uint64_t[kPlaneWords]());
+  next_.words.reset(new (kPlaneAlignment) std::uint64_t[kPlaneWords]());
 }
 
 void CellWorld::set(int x, int y, bool alive) {
@@ -31,8 +31,8 @@ void CellWorld::wrapMargin(int gro) {
   populationGro_ = 0;
   // Lines: y = -4..0 from y = gro-5..gro-1, then y = gro..gro+4 from y = 1..5.
   if (gro >= 6) {
-    copyLines(gro - 5, -4, kLow, high);
-    copyLines(1, gro, kLow, high);
+    copyLines(gro - 5, -4, high);
+    copyLines(1, gro, high);
   } else {
     // Sources and targets overlap: cell by cell, in the copies' order.
     for (int j = 1; j <= 5; ++j) {
@@ -48,24 +48,8 @@ void CellWorld::wrapMargin(int gro) {
   for (int j = 1; j <= 5; ++j) copyColumn(j, j + gro - 1, rows, high);
 }
 
-void CellWorld::copyLines(int from, int to, int low, int high) {
-  const int source = from - kLow;  // bit number of y = from within its column
-  const int target = to - kLow;
-  const int shiftIn = source & 63;
-  const int shiftOut = target & 63;
-  constexpr std::uint64_t kField = 31;  // five cells
-  const std::uint64_t lowMask = kField << shiftOut;
-  const std::uint64_t highMask = (kField >> 1) >> (63 - shiftOut);  // part spilling into the next word
-  std::uint64_t* words = current_.words.get();
-  const std::uint64_t* in0 = words + wordIndex(kLow, source >> 6);
-  const std::uint64_t* in1 = words + wordIndex(kLow, (source >> 6) + 1);
-  std::uint64_t* out0 = words + wordIndex(kLow, target >> 6);
-  std::uint64_t* out1 = words + wordIndex(kLow, (target >> 6) + 1);
-  for (int i = low - kLow; i <= high - kLow; ++i) {
-    const std::uint64_t field = ((in0[i] >> shiftIn) | ((in1[i] << 1) << (63 - shiftIn))) & kField;
-    out0[i] = (out0[i] & ~lowMask) | (field << shiftOut);
-    out1[i] = (out1[i] & ~highMask) | ((field >> 1) >> (63 - shiftOut));
-  }
+void CellWorld::copyLines(int from, int to, int high) {
+  kernel_->copyLines(current_.words.get(), from, to, high - kLow + 1);
 }
 
 void CellWorld::copyColumn(int from, int to, int rows, int top) {
@@ -119,10 +103,6 @@ void CellWorld::commit() {
   std::swap(current_, next_);
   pending_ = false;
   populationGro_ = 0;
-}
-
-void CellWorld::scanTemplates(int gro, TemplateCover& cover) const {
-  kernel_->scan(current_.words.get(), gro, cover);
 }
 
 void CellWorld::colour(ColourPass<std::uint16_t>& pass) const {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "kernels.h"
 
@@ -12,7 +13,7 @@ namespace morvane {
 
 class CellWorld {
  public:
-  // An empty world whose step and scan run on `kernel`.
+  // An empty world whose step and colouring run on `kernel`.
   explicit CellWorld(const Kernel& kernel = chosenKernel());
 
   // A[x, y]: the cell of the current generation (x, y in -4..GROLIM+5).
@@ -32,21 +33,28 @@ class CellWorld {
   std::int32_t countLive(int gro) const;
   // A := B over 1..gro of the last step; the rest of A is left alone. Nothing without a step.
   void commit();
-  // Adds to `cover` the cells of every window of A anchored in 1..gro that a template fits.
-  void scanTemplates(int gro, TemplateCover& cover) const;
-  // Colours pass.grid from A (see ColourPass; pass.live is set here).
+  // Colours pass.grid from A, with the template scan where pass.templates asks for it
+  // (see ColourPass; pass.live is set here).
   void colour(ColourPass<std::uint16_t>& pass) const;
   void colour(ColourPass<std::uint32_t>& pass) const;
 
   // Word k of column x of A: cells y = -4 + 64k .. -4 + 64k + 63 in bits 0..63.
   std::uint64_t word(int x, int k) const { return current_.words[packed::wordIndex(x, k)]; }
-  // The kernel the step and the scan run on.
+  // The kernel the step and the colouring run on.
   const Kernel& kernel() const { return *kernel_; }
 
  private:
+  // Alignment of a plane's words: the widest vector's, so that the kernels' loads and
+  // stores of whole vectors (from column kLow on: rows are whole vectors apart) are aligned.
+  static constexpr std::align_val_t kPlaneAlignment{64};
   // A packed plane and the part of it that may hold live cells.
   struct Plane {
-    std::unique_ptr<std::uint64_t[]> words;  // packed::kPlaneWords words, zero at start
+    // Frees words made with kPlaneAlignment.
+    struct AlignedDelete {
+      void operator()(std::uint64_t* words) const { ::operator delete[](words, kPlaneAlignment); }
+    };
+    // packed::kPlaneWords words, zero at start, aligned for the widest vector of a kernel
+    std::unique_ptr<std::uint64_t[], AlignedDelete> words;
     int rows = 0;     // rows of words 0..rows-1 may hold live cells
     int columns = 0;  // column indices (x + 4) 0..columns-1 may hold live cells
     void cover(int rowCount, int columnCount);  // widens rows and columns to at least these
@@ -55,8 +63,8 @@ class CellWorld {
   static bool bit(const Plane& plane, int x, int y) {
     return (plane.words[packed::wordIndex(x, packed::wordOf(y))] >> packed::bitOf(y) & 1) != 0;
   }
-  // The 5 cells from..from+4 of columns low..high copied to to..to+4.
-  void copyLines(int from, int to, int low, int high);
+  // The 5 cells from..from+4 of columns kLow..high copied to to..to+4 (on the kernel).
+  void copyLines(int from, int to, int high);
   // Words of rows 0..rows-1 of column `from` copied to column `to`; cells above y = top kept.
   void copyColumn(int from, int to, int rows, int top);
 

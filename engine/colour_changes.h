@@ -59,9 +59,10 @@ class ColourChanges {
  private:
   static constexpr int kSpan = Grid<std::uint8_t>::kSpan;  // columns
   std::array<std::uint32_t, kSpan> bands_{};  // [x - kLow]: bit k = band k rewritten
-  // [k * kSpan + x - kLow]: the cells of band k of column x that changed; read only where marked.
+  // [k * kSpan + x - kLow]: the cells of band k of column x that changed; read only where
+  // marked. The colouring writes whole vectors of words: a vector's room past the last.
   std::vector<std::uint64_t> cells_ =
-      std::vector<std::uint64_t>(static_cast<std::size_t>(kBands) * kSpan);
+      std::vector<std::uint64_t>(static_cast<std::size_t>(kBands) * kSpan + 8);
 };
 
 }  // namespace morvane

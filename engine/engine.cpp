@@ -234,26 +234,18 @@ void Engine<Colours>::perturb() {
 }
 
 template <class Colours>
-void Engine<Colours>::colour() {
-  colourCounting(nullptr);
-}
-
-template <class Colours>
-void Engine<Colours>::colourCounting(std::int32_t* census) {
-  if (deliverable_.colouring == Colouring::kTemplates) world_.scanTemplates(gro_, cover_);
-  fill(census);
-}
-
-template <class Colours>
 Census Engine<Colours>::census() {
   Census census;
   std::int32_t cells[4] = {0, 0, 0, 0};  // the colouring's count: live, then by class
-  cover_.countFits(census.found.data());
-  colourCounting(cells);
-  cover_.countFits(nullptr);
+  colourCounting(cells, census.found.data());
   census.population = cells[0];
   for (int c = 0; c < 3; ++c) census.byClass[c] = cells[1 + c];
   return census;
+}
+
+template <class Colours>
+void Engine<Colours>::colour() {
+  colourCounting(nullptr, nullptr);
 }
 
 // The colouring's words are the bands of ColourChanges, column for column.
@@ -261,17 +253,16 @@ static_assert(ColourChanges::kBandCells == 64 && ColourChanges::firstY(0) == pac
               ColourChanges::kBands >= packed::kWords && Grid<std::uint8_t>::kSpan == packed::kColumns);
 
 template <class Colours>
-void Engine<Colours>::fill(std::int32_t* census) {
+void Engine<Colours>::colourCounting(std::int32_t* census, std::int32_t* fitCounts) {
   // The colour kernels work on unsigned colours of the same size.
   using Unsigned = std::make_unsigned_t<Colour>;
-  const bool scanned = deliverable_.colouring == Colouring::kTemplates;
-  ColourPass<Unsigned> pass{nullptr, scanned ? cover_.words() : nullptr, shown_.data(),
+  ColourPass<Unsigned> pass{nullptr, deliverable_.colouring == Colouring::kTemplates, &colouring_,
                             reinterpret_cast<Unsigned*>(C.column(Grid<Colour>::kLow)),
                             changes_.columns(), changes_.wordCells(),
-                            static_cast<std::size_t>(Grid<Colour>::kSpan), gro_,
+                            static_cast<std::size_t>(Grid<Colour>::kStride), gro_,
                             {static_cast<Unsigned>(Colours::CN), static_cast<Unsigned>(Colours::CM),
                              static_cast<Unsigned>(Colours::CC), static_cast<Unsigned>(Colours::CS)},
-                            census};
+                            census, fitCounts};
   world_.colour(pass);
 }
 

@@ -81,7 +81,10 @@ class Engine {
   // --- the operations of a pass ---
   // Stagnation test: raises OVER when SAMEBOO < -2 and SAMEBOO = SAMEBOO2.
   void testStagnation();
-  // Colouring of C from A: the fill, then (with templates) the structure scan.
+  // Colouring of C from A over -4..GRO+5: 0 where A is dead, else (with templates) the
+  // colour of the class of the highest K whose fitting window covers the cell, else CN.
+  // Words of 64 cells that C already shows as they are now are not written; those
+  // written are marked in changes_.
   void colour();
   // Colours C as colour() does and counts what the colouring found.
   Census census();
@@ -145,15 +148,10 @@ class Engine {
   std::int32_t draw(std::int32_t n);
   // Sets the WIDTH by LONG block at the world's first cell, clipped to the world.
   void seedBlock(int gro);
-  // Colours C over -4..GRO+5: 0 where A is dead, else the colour of the class of
-  // the highest K whose window the scan found covering the cell, else CN; clears
-  // the scan's cover.
-  // Words of 64 cells that C already shows as they are now are not written;
-  // those written are marked in changes_. With `census`, adds to it the live cells of
-  // the world 1..GRO ([0]) and those of each class ([1 + class]).
-  void fill(std::int32_t* census);
-  // colour(), adding the colouring's counts to `census` when it is not null (see fill()).
-  void colourCounting(std::int32_t* census);
+  // colour(), adding to `census` (when not null) the live cells of the world 1..GRO ([0])
+  // and those of each class ([1 + class]), and to `fitCounts` (when not null) the windows
+  // anchored in 1..GRO each template fits ([K-1]).
+  void colourCounting(std::int32_t* census, std::int32_t* fitCounts);
   // The step's outcome for every neighbour count and own state, from RULES and RULESBOO.
   StepOutcomes compileRules() const;
 
@@ -164,12 +162,7 @@ class Engine {
   std::mt19937 random_;      // the program's single pseudo-random generator
   std::optional<std::uint32_t> fixedSeed_;  // INIT's seed when set, else the clock's reading
   CellWorld world_;          // A and B
-  TemplateCover cover_;      // what the template scan found, for the colouring
-  // What the colouring keeps for each 64-cell word of the world, at
-  // packed::compactIndex(x, k) for word k of column x.
-  static constexpr std::size_t kWordCount = static_cast<std::size_t>(packed::kColumns) * packed::kWords;
-  // [word]: the cells as C shows them.
-  std::vector<WordCells> shown_ = std::vector<WordCells>(kWordCount);
+  ColouringState colouring_;  // what C shows, for the colouring to write only what changed
   // The bands of C the latest colouring rewrote, for the display phase.
   ColourChanges changes_;
 };

@@ -60,25 +60,12 @@ CompiledRule compileRule(const StepOutcomes& outcomes) {
     term.ifDead = ifDead ? kAllOnes : 0;
     term.ifLive = ifLive ? kAllOnes : 0;
   }
+  StepOutcomes classic{};
+  classic[3] = true;                // a dead cell with three live neighbours
+  classic[2 + 9] = classic[3 + 9] = true;  // a live cell with two or three
+  rule.classic = outcomes == classic;
   return rule;
 }
-
-void TemplateCover::add(const Found* found, int count) {
-  for (int i = 0; i < count; ++i) {
-    const Found& f = found[i];
-    // The cells a word of anchors covers: each anchor and the 3 cells above it,
-    // in the anchors' word and (the top ones) in the next word, in 4 columns.
-    const std::uint64_t a = f.anchors;
-    const std::uint64_t low = a | a << 1 | a << 2 | a << 3;
-    const std::uint64_t high = a >> 63 | a >> 62 | a >> 61;
-    for (int L = 0; L < 4; ++L) {
-      words_[packed::compactIndex(f.x + L, f.k)].byRun[f.run] |= low;
-      if (high != 0) words_[packed::compactIndex(f.x + L, f.k + 1)].byRun[f.run] |= high;
-    }
-  }
-}
-
-std::int32_t* TemplateCover::fitCounts() const { return fitCounts_; }
 
 std::span<const Kernel* const> registeredKernels() { return kKernels; }
 

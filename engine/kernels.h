@@ -75,49 +75,13 @@ struct CompiledRule {
   };
   int count = 0;   // terms in use
   Term terms[10]{};
+  // The classic rule (birth on three, survival on two or three): t == 3, or t == 4 for a
+  // live cell, which a kernel evaluates with a formula of its own.
+  bool classic = false;
 };
 
 // The rule of `outcomes` compiled into terms (t values that give no live cell are left out).
 CompiledRule compileRule(const StepOutcomes& outcomes);
-
-// The cells of a word that fitting windows cover, by run of templates (see
-// TemplateRuns); the colouring turns them into classes.
-struct CoveredCells {
-  std::uint64_t byRun[kRunCount];
-};
-
-// What a template scan leaves for the colouring: for every word of 64 cells (at
-// packed::compactIndex(x, k) for word k of column x), the cells the fitting
-// windows cover, by run. The colouring reads and clears each word, so a scan
-// always begins on a cleared cover.
-class TemplateCover {
- public:
-  // A word of anchors where a template of run `run` fits: bit b of `anchors` set
-  // when the window anchored at [x, kLow + 64k + b] fits one.
-  struct Found {
-    int run;
-    std::int16_t x;
-    std::int16_t k;
-    std::uint64_t anchors;
-  };
-
-  // Adds the cells the windows of `count` found words cover (a scan hands them over in batches).
-  void add(const Found* found, int count);
-  // The cover of every word, for the colouring.
-  CoveredCells* words() { return words_.data(); }
-
-  // From the next scan on, the scans also add to counts[K-1] the windows template K
-  // fits (a census); null: they count nothing (the colouring's usual scan).
-  void countFits(std::int32_t* counts) { fitCounts_ = counts; }
-  // Where a scan adds the windows each template fits, or null (out of line: the kernels
-  // call it, and no copy built for a wider instruction set may stand in for theirs).
-  std::int32_t* fitCounts() const;
-
- private:
-  std::int32_t* fitCounts_ = nullptr;  // see countFits()
-  std::vector<CoveredCells> words_ =
-      std::vector<CoveredCells>(static_cast<std::size_t>(packed::kColumns) * packed::kWords);
-};
 
 // One word of 64 cells as the colouring sees it: the live cells and, by
 // StructureClass, the live cells a recognised structure claims.
@@ -126,35 +90,64 @@ struct WordCells {
   std::uint64_t painted[3];  // subsets of live, disjoint
 };
 
-// One colouring of a colour grid from a packed plane. Per word of 64 cells (at
-// packed::compactIndex(x, k) for word k of column x) it has
-// the cells the template scan covered, by run, and the cells as the grid
-// shows them; words the grid already shows as they are now are not written,
-// and each word written is marked in `rewritten`, its changed cells in `changedCells`.
+// What a colouring keeps from one colouring to the next: the cells the grid shows,
+// as four planes of words of 64 cells (at packed::compactIndex(x, k) for word k of
+// column x): the live cells, then by StructureClass the live cells a recognised
+// structure claims; and the room the template scan works in.
+class ColouringState {
+ public:
+  static constexpr std::size_t kWordCount = static_cast<std::size_t>(packed::kColumns) * packed::kWords;
+  // Words per plane: a kernel's vector of words may run past the last word.
+  static constexpr std::size_t kPlaneWords = kWordCount + 8;
+  // Words of the scan's rooms before column kLow (the widest vector's).
+  static constexpr int kRoomLead = 8;
+  // Words per row of the scan's rooms: kRoomLead, the plane's row, a vector past it.
+  static constexpr std::size_t kRowWords = kRoomLead + packed::kStride + 8;
+
+  // The shown live cells (plane 0) or the shown cells of class c - 1 (planes 1..3).
+  std::uint64_t* shown(int plane) { return shown_.data() + static_cast<std::size_t>(plane) * kPlaneWords; }
+  // The scan's room for run `run` of a row of windows' anchors (kRowWords words).
+  std::uint64_t* fits(int run) { return rooms_.data() + static_cast<std::size_t>(run) * kRowWords; }
+  // The scan's room for what run `run`'s windows of a row cover in the next row (kRowWords words).
+  std::uint64_t* carried(int run) {
+    return rooms_.data() + static_cast<std::size_t>(kRunCount + run) * kRowWords;
+  }
+
+ private:
+  std::vector<std::uint64_t> shown_ = std::vector<std::uint64_t>(4 * kPlaneWords);
+  std::vector<std::uint64_t> rooms_ = std::vector<std::uint64_t>(2 * kRunCount * kRowWords);
+};
+
+// One colouring of a colour grid from a packed plane: words the grid already shows as
+// they are now (`state`) are not written, and each word written is marked in
+// `rewritten`, its changed cells in `changedCells`.
 template <class Colour>
 struct ColourPass {
   const std::uint64_t* live;               // the packed plane
-  CoveredCells* covered;                   // per word, read then cleared; null: nothing covered
-  WordCells* shown;                        // per word: the cells as the grid shows them
+  bool templates;                          // whether recognised structures are painted
+  ColouringState* state;                   // what the grid shows; updated
   Colour* grid;                            // cell [x, y] at grid[(x - kLow) * span + (y - kLow)]
   std::uint32_t* rewritten;                // [x - kLow]: bit k set when word k of column x was written;
                                            // the columns coloured are cleared first
-  std::uint64_t* changedCells;             // per word written: bit i set where cell i changed
-  std::size_t span;                        // cells per column of the grid
+  std::uint64_t* changedCells;             // per word written (at compactIndex): bit i set where cell i changed
+  std::size_t span;                        // cells from one column of the grid to the next
   int gro;                                 // world side: cells -4..gro+5 are coloured
   Colour colours[4];                       // for live cells: unpainted, then by class
   std::int32_t* census;                    // null, or added to: [0] the live cells of x, y = 1..gro,
                                            // [1 + class] those painted in each StructureClass
+  std::int32_t* fitCounts;                 // null, or added to (with templates): [K-1] the windows
+                                           // anchored in 1..gro that template K fits
 };
 
-// Colours cells x, y = -4..gro+5 of the grid: 0 where dead, colours[1 + class]
-// where covered (the class of the highest run covering the cell), colours[0]
-// where otherwise live.
+// Colours cells x, y = -4..gro+5 of the grid: 0 where dead; with templates,
+// colours[1 + class] where the window of a template that fits (anchored in 1..gro)
+// covers the cell, the class of the highest run of templates (see TemplateRuns)
+// covering it; colours[0] where otherwise live.
 template <class Colour>
 using ColourCells = void (*)(const ColourPass<Colour>& pass);
 
-// A kernel: the step, the template scan and the colour expansion on packed
-// planes, built for one instruction set.
+// A kernel: the step, the margin's line copies and the colouring (with the template
+// scan) on packed planes, built for one instruction set.
 struct Kernel {
   std::string_view name;  // "avx512", "avx2", "simd128" or "generic"
   bool (*runnable)();     // true when this CPU (and its system) runs the kernel
@@ -162,8 +155,10 @@ struct Kernel {
   // into plane `b` in the rows of words holding y = 1..gro, bits outside
   // x, y = 1..gro taken over from `a`; returns the live cells of `a` over 1..gro.
   std::int32_t (*step)(const std::uint64_t* a, std::uint64_t* b, int gro, const CompiledRule& rule);
-  // Adds to `cover` (cleared) the cells of every window anchored in 1..gro that a template fits.
-  void (*scan)(const std::uint64_t* a, int gro, TemplateCover& cover);
+  // Copies the five cells y = from..from+4 of columns x = kLow..kLow+columns-1 of plane `a`
+  // to y = to..to+4 of the same columns (a line copy of the margin update; the two ranges
+  // share no cell, and the columns past them keep their cells).
+  void (*copyLines)(std::uint64_t* a, int from, int to, int columns);
   ColourCells<std::uint16_t> colour16;  // for 16-bit colours (palette indices)
   ColourCells<std::uint32_t> colour32;  // for 32-bit colours (true colours)
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <ostream>
 #include <random>
 #include <string>
@@ -21,6 +22,8 @@ struct Case {
   bool edge;           // EDGE
   bool compareColour;  // also run the (slow) reference template scan
   std::uint32_t seed;  // world and rule table
+  bool classicRule = false;  // keep the programs' rule table (birth on three, survival on two
+                             // or three), which the kernels evaluate with a formula of their own
 };
 
 using TestEngine = Engine<TrueColours>;
@@ -32,9 +35,10 @@ void randomise(TestEngine& engine, oracle::World& world, const Case& c) {
   std::bernoulli_distribution alive(density);
   std::uniform_int_distribution<int> rule(0, 3);
   for (int n = 0; n <= 8; ++n) {
-    world.RULES[n] = engine.RULES[n] = static_cast<std::int16_t>(rule(random));
+    if (!c.classicRule) world.RULES[n] = engine.RULES[n] = static_cast<std::int16_t>(rule(random));
     world.RULESBOO[n] = engine.RULESBOO[n] = alive(random);
   }
+  EXPECT_EQ(world.RULES, engine.RULES);
   // The whole grid range, margins included, so the margin handling is compared too.
   for (int x = -4; x <= c.gro + 5; ++x) {
     for (int y = -4; y <= c.gro + 5; ++y) {
@@ -136,6 +140,9 @@ std::vector<Case> cases() {
   all.push_back({200, true, true, seed++});
   all.push_back({GROLIM, true, true, seed++});
   all.push_back({GROLIM, false, false, seed++});
+  // The programs' rule, in small worlds, across the packed words and at the largest size.
+  for (int gro : {1, 5, 64, 130, 333}) all.push_back({gro, gro % 2 == 1, true, seed++, true});
+  all.push_back({GROLIM, true, false, seed++, true});
   return all;
 }
 
@@ -159,6 +166,31 @@ namespace {
 
 TEST_P(EngineDifferential, AgreesWithTheReferenceCellForCell) {
   for (const Case& c : cases()) runCase(c, *GetParam());
+}
+
+// Every rule table one entry away from the programs' rule steps as the reference does:
+// none of them may be taken for the programs' rule, which the kernels evaluate apart.
+TEST_P(EngineDifferential, RulesNextToTheProgramsRuleAgreeWithTheReference) {
+  const std::array<std::int16_t, 9> programs = oracle::World{}.RULES;
+  std::uint32_t seed = 500;
+  for (int n = 0; n <= 8; ++n) {
+    for (std::int16_t entry = 0; entry <= 2; ++entry) {
+      if (entry == programs[static_cast<std::size_t>(n)]) continue;
+      SCOPED_TRACE(::testing::Message() << "RULES[" << n << "] = " << entry);
+      const Case c{70, true, false, seed++, true};
+      TestEngine engine(kMorvaneDisplay, *GetParam());
+      oracle::World world;
+      engine.GRO = static_cast<std::int16_t>(c.gro);
+      engine.checkParameters();
+      world.GRO = c.gro;
+      randomise(engine, world, c);
+      engine.RULES[static_cast<std::size_t>(n)] = world.RULES[static_cast<std::size_t>(n)] = entry;
+      for (int generation = 0; generation < 2; ++generation) {
+        updateMargins(engine, world);
+        if (!stepBoth(engine, world, c.gro)) break;
+      }
+    }
+  }
 }
 
 // A structure placed by hand: its live cells [x, y] from its top-left corner, how many
@@ -302,6 +334,40 @@ TEST_P(EngineDifferential, CensusCountsWhatTheColouringPaintsAndEveryFitOfEachTe
       }
     }
     EXPECT_GT(engine.census().byClass[static_cast<int>(StructureClass::kStill)], 0);
+  }
+}
+
+// The census's counts past what a kernel's per-byte sums hold between settlements: the
+// largest world in stripes along x (every third row of cells alive), where template 10
+// fits at a third of the anchors of every word and a third of the cells are alive.
+TEST_P(EngineDifferential, CensusCountsHoldWhereEveryWordCountsMany) {
+  TestEngine engine(kMorvaneDisplay, *GetParam());
+  oracle::World world;
+  engine.GRO = GROLIM;
+  engine.checkParameters();
+  world.GRO = GROLIM;
+  for (int x = 1; x <= GROLIM; ++x) {
+    for (int y = 1; y <= GROLIM; ++y) {
+      engine.setA(x, y, y % 3 == 1);
+      world.A(x, y) = y % 3 == 1;
+    }
+  }
+  const Census census = engine.census();
+  Census painted;
+  for (int x = 1; x <= GROLIM; ++x) {
+    for (int y = 1; y <= GROLIM; ++y) {
+      const Colour colour = engine.C(x, y);
+      painted.population += colour != 0;
+      painted.byClass[static_cast<int>(StructureClass::kCycling)] += colour == TrueColours::CC;
+    }
+  }
+  EXPECT_EQ(census.population, GROLIM * (GROLIM / 3 + 1));
+  EXPECT_EQ(census.population, painted.population);
+  EXPECT_EQ(census.byClass[static_cast<int>(StructureClass::kCycling)],
+            painted.byClass[static_cast<int>(StructureClass::kCycling)]);
+  EXPECT_GT(census.found[9], GROLIM * GROLIM / 4);
+  for (int K = 1; K <= kTemplateCount; ++K) {
+    EXPECT_EQ(census.found[K - 1], referenceFits(world, K)) << "template " << K;
   }
 }
 
