@@ -15,6 +15,7 @@ function serve(folder, ...options) {
                        {stdio: ['ignore', 'pipe', 'inherit']});
   return new Promise((resolve, reject) => {
     server.on('error', reject);
+    server.on('exit', (code) => reject(new Error(`serve-web.sh ${folder} ended (status ${code})`)));
     server.stdout.once('data', (line) => resolve({
       base: String(line).trim().replace(/index\.html$/, ''),
       stop: () => server.kill(),
