@@ -175,6 +175,11 @@ TEST_F(TextTest, TheWindowsLinesOfTextFollowTheirPixels) {
   EXPECT_EQ(headless::windowText(hwnd), "note\n");
   ASSERT_TRUE(TextOutA(window, 8, 60, "x", 1));
   EXPECT_EQ(headless::windowText(hwnd), "x\n");
+  // A smaller window keeps the lines still wholly on it.
+  headless::resize(hwnd, 100, 80);
+  EXPECT_EQ(headless::windowText(hwnd), "x\n");
+  headless::resize(hwnd, 12, 80);
+  EXPECT_EQ(headless::windowText(hwnd), "");
   EXPECT_FALSE(NoteWindowText(0, &box, "note", 4));
   DeleteDC(main);
   DeleteDC(blank);

@@ -491,6 +491,22 @@ for (const viewport of [{width: 450, height: 800, deviceScaleFactor: 2, isMobile
   }
 }
 
+// The window is fitted again when what is above it grows (the controls' line wrapping
+// as its words get longer): it stays within the viewport.
+test('the window fits again when the lines above it grow', async () => {
+  const page = await open(site.base + programs[0].name + '.html', {width: 600, height: 560});
+  await page.waitForFunction(() => document.querySelector('canvas') && morvanePage.shown, {timeout: 30000});
+  const place = () => page.$eval('canvas', (c) => [c.getBoundingClientRect().top, c.getBoundingClientRect().bottom, innerHeight]);
+  const [top, bottom, height] = await place();
+  assert.ok(bottom <= height, `the window reaches ${bottom} of ${height}`);
+  await page.evaluate(() => morvanePage.tell('A note long enough to take the controls\' line onto two more lines '.repeat(3)));
+  assert.ok(await eventually(async () => {
+    const [newTop, newBottom] = await place();
+    return newTop > top + 20 && newBottom <= height;
+  }, 5000), `the window lies at ${await place()} after the line above it grew (it lay at ${top})`);
+  await page.close();
+});
+
 // On a screen of two device pixels a CSS pixel each window pixel is a sharp square of
 // whole device pixels, two or more on a side: the screenshot holds the canvas's own
 // pixels only (no smoothing).

@@ -121,7 +121,8 @@ void Surface::resize(int newWidth, int newHeight, std::uint32_t fill) {
   height = newHeight;
   // The lines of text no longer wholly on the picture are lost with their pixels.
   const auto size = texts.size();
-  std::erase_if(texts, [&](const TextRun& t) { return t.box.right > width || t.box.bottom > height; });
+  std::erase_if(texts,
+                [&](const TextRun& t) { return t.box.right > width || t.box.bottom > height; });
   if (texts.size() != size) ++textVersion;
 }
 
