@@ -256,6 +256,9 @@ for (const p of programs) {
                                                       document.getElementById(c.getAttribute('aria-describedby')).className]);
     assert.deepEqual([canvas[0], canvas[2]], ['application', 'morvane-text']);
     assert.match(canvas[1], new RegExp('^' + p.name + ': '));
+    // morvane's page starts a run at 60 passes a second (at its own pace a run is over in
+    // a second or two); the windowed programs' at their own pace.
+    assert.equal(await page.$eval('#morvane-speed', (e) => e.value), p.name === 'morvane' ? '60' : '0');
     expectPanel(first, p);
     expectWorld(first, p);
     await expectStepMoves(page, p, shownNumber(first, p, 4));
