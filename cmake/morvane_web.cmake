@@ -2,6 +2,7 @@
 # in one place for morvane's own programs and for programs built against the
 # installed package (lib/cmake/morvane/morvane_web.cmake):
 #  - the compile and link options of every such program;
+#  - where emscripten's node needs it, NODE_PATH for every link (below);
 #  - morvane_add_web_page(), which gives a program its page.
 # The includer first sets morvane_web_pages, the folder of the page template
 # program.html and its assets (every .js and .css file there).
@@ -19,6 +20,76 @@ set(MORVANE_WEB_LINK_OPTIONS -pthread -fexceptions -sPROXY_TO_PTHREAD -sEXIT_RUN
     -sUSE_OFFSET_CONVERTER)
 
 set_property(GLOBAL PROPERTY morvane_web_pages "${morvane_web_pages}")
+
+# Debian's emscripten links through JavaScript passes of its own (acorn-optimizer.js, run
+# by the node of its configuration), which load the node module acorn from the folder
+# where Debian keeps node modules, /usr/share/nodejs. Debian's node looks there; a node
+# from elsewhere (NodeSource's, say) does not. For such a node, every program and shared
+# library of the build is linked with that folder in NODE_PATH (a linker launcher, given at
+# the end of the top directory, once every target exists, whatever the order of
+# find_package and add_executable), so that a build works from any shell, with nothing
+# set beforehand.
+
+# True in `found` when emscripten's node finds acorn only with `modules` in NODE_PATH.
+function(_morvane_node_needs_modules found modules)
+  set(${found} FALSE PARENT_SCOPE)
+  execute_process(COMMAND em-config NODE_JS OUTPUT_VARIABLE node_js ERROR_QUIET)
+  string(REGEX MATCH "'([^']+)'" node_js "${node_js}")  # the first word of its list
+  set(node "${CMAKE_MATCH_1}")
+  set(tools "${EMSCRIPTEN_ROOT_PATH}/tools")
+  if(NOT node OR NOT EXISTS "${tools}/acorn-optimizer.js")
+    return()  # not Debian's emscripten: it brings its own modules
+  endif()
+  # Where acorn-optimizer.js looks, from its own folder (node -e looks from its working one).
+  set(probe "${node}" -e "require('acorn')")
+  execute_process(COMMAND ${probe} WORKING_DIRECTORY "${tools}" RESULT_VARIABLE status
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(status EQUAL 0)
+    return()
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${modules} ${probe}
+                  WORKING_DIRECTORY "${tools}" RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+  if(NOT status EQUAL 0)
+    message(WARNING "emscripten's node (${node}) finds no acorn module, which emscripten links "
+                    "with: install Debian's package node-acorn")
+    return()
+  endif()
+  set(${found} TRUE PARENT_SCOPE)
+endfunction()
+
+# Gives the linked targets of directory `dir` and of its subdirectories the launcher that
+# puts `modules` in NODE_PATH.
+function(_morvane_launch_links_with_node_modules dir modules)
+  set(launcher ${CMAKE_COMMAND} -E env --modify NODE_PATH=path_list_prepend:${modules})
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+      continue()
+    endif()
+    foreach(language C CXX)
+      get_target_property(current ${target} ${language}_LINKER_LAUNCHER)
+      if(NOT current)
+        set(current "")
+      endif()
+      set_property(TARGET ${target} PROPERTY ${language}_LINKER_LAUNCHER ${launcher} ${current})
+    endforeach()
+  endforeach()
+  get_property(subdirectories DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    _morvane_launch_links_with_node_modules("${subdirectory}" "${modules}")
+  endforeach()
+endfunction()
+
+get_property(_morvane_deferred GLOBAL PROPERTY morvane_node_modules_deferred)
+if(NOT _morvane_deferred)  # once, however often the package is found
+  set_property(GLOBAL PROPERTY morvane_node_modules_deferred TRUE)
+  _morvane_node_needs_modules(_morvane_needs /usr/share/nodejs)
+  if(_morvane_needs)
+    cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL
+                   _morvane_launch_links_with_node_modules "${CMAKE_SOURCE_DIR}" /usr/share/nodejs)
+  endif()
+endif()
 
 # morvane_add_web_page(<target> [ABOUT <html>] [DETAILS_FILE <file>] [HOME <html>]
 #                      [DESCRIPTION <text>] [PASS <one> <many>] [STEP <passes>]

@@ -1,5 +1,5 @@
 # What `cmake --install` puts in place and what scripts/package.sh packs:
-# the three programs, and the `display` library for other programs as one
+# the three programs and morvane_batch with its guide, and the `display` library for other programs as one
 # archive (the library, the run-time error contract and the platform
 # implementation with the embedded fonts) with its headers, a CMake package
 # (find_package(morvane), target morvane::display) and a pkg-config file
@@ -49,17 +49,20 @@ target_link_options(morvane_display_bundle INTERFACE ${display_link_options})
 if(MORVANE_PLATFORM STREQUAL "web")
   # What a program in a web page is built and linked with, and the DOM side of the web
   # driver, which the link puts into the program's .js.
+  # The run-time's return addresses (runtime/return_address.js) come with it.
   set(web_driver platform/emulated/web/web_driver.js)
+  set(return_address runtime/return_address.js)
   target_compile_options(morvane_display_bundle INTERFACE ${MORVANE_WEB_COMPILE_OPTIONS})
   target_link_options(morvane_display_bundle INTERFACE ${MORVANE_WEB_LINK_OPTIONS}
-    "--pre-js=$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/${web_driver}>$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${CMAKE_INSTALL_LIBDIR}/morvane/web_driver.js>")
+    "--pre-js=$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/${web_driver}>$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${CMAKE_INSTALL_LIBDIR}/morvane/web_driver.js>"
+    "$<INSTALL_INTERFACE:--js-library=$<INSTALL_PREFIX>/${CMAKE_INSTALL_LIBDIR}/morvane/return_address.js>")
 endif()
 # A project that takes morvane in with add_subdirectory uses the same name.
 add_library(morvane::display ALIAS morvane_display_bundle)
 
 if(NOT MORVANE_PLATFORM STREQUAL "web")
   # In a web page the programs are pages of their own (scripts/build-web.sh).
-  install(TARGETS morvane morvane_display morvane_display2
+  install(TARGETS morvane morvane_display morvane_display2 morvane_batch
           RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 endif()
 install(TARGETS morvane_display_bundle EXPORT morvaneTargets
@@ -94,7 +97,8 @@ if(MORVANE_PLATFORM STREQUAL "web")
   install(FILES cmake/morvane_web.cmake DESTINATION ${config_dir} COMPONENT library)
   install(DIRECTORY programs/web/ DESTINATION ${CMAKE_INSTALL_DATADIR}/morvane/web
           COMPONENT library FILES_MATCHING PATTERN "program.html" PATTERN "*.js" PATTERN "*.css")
-  install(FILES ${web_driver} DESTINATION ${CMAKE_INSTALL_LIBDIR}/morvane COMPONENT library)
+  install(FILES ${web_driver} ${return_address} DESTINATION ${CMAKE_INSTALL_LIBDIR}/morvane
+          COMPONENT library)
 else()
   # The file names its prefix relative to itself, so an unpacked zip works where it lies.
   file(RELATIVE_PATH pc_prefix /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
@@ -105,6 +109,10 @@ else()
 endif()
 install(FILES README.md docs/display.md docs/reference.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
         COMPONENT library)
+if(NOT MORVANE_PLATFORM STREQUAL "web")
+  # morvane_batch's guide and the plot of its worked study, with the programs.
+  install(FILES docs/batch.md docs/batch-study.svg DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT programs)
+endif()
 # The licence (zlib): at the top of a zip; in each Debian package as the
 # machine-readable copyright file Debian's policy asks for.
 if(WIN32 OR MORVANE_PLATFORM STREQUAL "web")
@@ -142,7 +150,7 @@ set(CPACK_PACKAGE_NAME morvane)
 set(CPACK_PACKAGE_VENDOR morvane)
 set(CPACK_PACKAGE_CONTACT "morvane developers <morvane@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Life-style cellular automaton in three windowed programs, and their window library")
+    "Life-style cellular automaton in three windowed programs and a batch program, and their window library")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES OFF)
 if(MORVANE_PLATFORM STREQUAL "web")
@@ -169,7 +177,7 @@ else()
   set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libdevel)
   # What a program linked with the archive needs at build time.
   set(CPACK_DEBIAN_LIBRARY_PACKAGE_DEPENDS "libsdl2-dev, libx11-dev, libx11-xcb-dev")
-  set(CPACK_COMPONENT_PROGRAMS_DESCRIPTION "the programs morvane, morvane_display, morvane_display2")
+  set(CPACK_COMPONENT_PROGRAMS_DESCRIPTION "the programs morvane, morvane_display, morvane_display2, morvane_batch")
   set(CPACK_COMPONENT_LIBRARY_DESCRIPTION
       "the display window library: static archive, headers, CMake package, pkg-config file")
 endif()

@@ -84,9 +84,7 @@ void Engine<Colours>::start() {
 
 template <class Colours>
 void Engine<Colours>::pass(FrontEnd<Colour>& frontEnd) {
-  STEP = rt::add<std::int64_t>(STEP, 1);
-  OVER2 = OVER;
-  testStagnation();
+  beginPass();
   if (displayDue()) {
     colour();
     frontEnd.displayChanged(C, GRO, changes_);
@@ -95,6 +93,19 @@ void Engine<Colours>::pass(FrontEnd<Colour>& frontEnd) {
     frontEnd.panelBegin();
     for (std::int32_t K = 10; K >= 1; --K) frontEnd.panelLine(K, panelLine(K));
   }
+  endPass();
+  frontEnd.endOfPass();
+}
+
+template <class Colours>
+void Engine<Colours>::beginPass() {
+  STEP = rt::add<std::int64_t>(STEP, 1);
+  OVER2 = OVER;
+  testStagnation();
+}
+
+template <class Colours>
+void Engine<Colours>::endPass() {
   if (EDGE) updateMargin();
   step();
   updateHistory();
@@ -104,7 +115,6 @@ void Engine<Colours>::pass(FrontEnd<Colour>& frontEnd) {
     STEP = rt::sub<std::int64_t>(STEP, 2);
     OVER = false;
   }
-  frontEnd.endOfPass();
 }
 
 template <class Colours>
@@ -133,7 +143,7 @@ void Engine<Colours>::INIT() {
   const std::int32_t ranstep = rt::index<std::int32_t>(RANSTEP, 1, std::numeric_limits<std::int16_t>::max());
   for (int x = 1; x <= gro_; ++x) {
     for (int y = 1; y <= gro_; ++y) {
-      if (draw(ranstep) == 0) world_.set(x, y, true);
+      if (draw(ranstep) < ranLive) world_.set(x, y, true);
     }
   }
 }
@@ -225,8 +235,25 @@ void Engine<Colours>::perturb() {
 
 template <class Colours>
 void Engine<Colours>::colour() {
+  colourCounting(nullptr);
+}
+
+template <class Colours>
+void Engine<Colours>::colourCounting(std::int32_t* census) {
   if (deliverable_.colouring == Colouring::kTemplates) world_.scanTemplates(gro_, cover_);
-  fill();
+  fill(census);
+}
+
+template <class Colours>
+Census Engine<Colours>::census() {
+  Census census;
+  std::int32_t cells[4] = {0, 0, 0, 0};  // the colouring's count: live, then by class
+  cover_.countFits(census.found.data());
+  colourCounting(cells);
+  cover_.countFits(nullptr);
+  census.population = cells[0];
+  for (int c = 0; c < 3; ++c) census.byClass[c] = cells[1 + c];
+  return census;
 }
 
 // The colouring's words are the bands of ColourChanges, column for column.
@@ -234,7 +261,7 @@ static_assert(ColourChanges::kBandCells == 64 && ColourChanges::firstY(0) == pac
               ColourChanges::kBands >= packed::kWords && Grid<std::uint8_t>::kSpan == packed::kColumns);
 
 template <class Colours>
-void Engine<Colours>::fill() {
+void Engine<Colours>::fill(std::int32_t* census) {
   // The colour kernels work on unsigned colours of the same size.
   using Unsigned = std::make_unsigned_t<Colour>;
   const bool scanned = deliverable_.colouring == Colouring::kTemplates;
@@ -243,7 +270,8 @@ void Engine<Colours>::fill() {
                             changes_.columns(), changes_.wordCells(),
                             static_cast<std::size_t>(Grid<Colour>::kSpan), gro_,
                             {static_cast<Unsigned>(Colours::CN), static_cast<Unsigned>(Colours::CM),
-                             static_cast<Unsigned>(Colours::CC), static_cast<Unsigned>(Colours::CS)}};
+                             static_cast<Unsigned>(Colours::CC), static_cast<Unsigned>(Colours::CS)},
+                            census};
   world_.colour(pass);
 }
 

@@ -27,6 +27,13 @@ namespace morvane {
 // Depth of the population history (entries 1..SAMEDES+1 are kept).
 inline constexpr std::int32_t SAMEDES = 20;
 
+// What a census finds in the world x, y = 1..GRO as the colouring paints it.
+struct Census {
+  std::int32_t population = 0;             // live cells
+  std::array<std::int32_t, 3> byClass{};   // live cells painted in each class, at StructureClass
+  std::array<std::int32_t, kTemplateCount> found{};  // [K-1]: windows anchored in 1..GRO template K fits
+};
+
 template <class Colours>
 class Engine {
  public:
@@ -52,6 +59,14 @@ class Engine {
   // Runs passes for ever.
   [[noreturn]] void run(FrontEnd<Colour>& frontEnd);
 
+  // A pass is beginPass(), the display and panel phases when due, then endPass(); a
+  // program that looks at the world on its own terms (no front end) calls these two.
+  // The start of a pass: STEP + 1, OVER2 := OVER, the stagnation test.
+  void beginPass();
+  // The rest of a pass after its phases: margin update (with EDGE), step, population
+  // history, commit, and on a pass begun with OVER2 the perturbation and STEP - 2.
+  void endPass();
+
   // --- seeding ---
   // Seeds the generator from the clock, then seeds A at random or with the block.
   void INIT();
@@ -68,6 +83,10 @@ class Engine {
   void testStagnation();
   // Colouring of C from A: the fill, then (with templates) the structure scan.
   void colour();
+  // Colours C as colour() does and counts what the colouring found.
+  Census census();
+  // Live cells of A over x, y = 1..GRO.
+  std::int32_t population() const { return world_.countLive(gro_); }
   // The text of panel line K (10 = top .. 1 = bottom).
   std::string panelLine(std::int32_t K) const;
   // Margin update: wraps the world into a torus of period GRO-1.
@@ -90,6 +109,7 @@ class Engine {
   std::int16_t OUTSTEP = 2;  // display cadence divisor, nonzero
   std::int16_t TEXTSTEP = 2; // panel cadence divisor, nonzero
   std::int16_t RANSTEP = 10; // random seeding: a cell starts alive with probability 1/RANSTEP
+  std::int16_t ranLive = 1;  // ... or, in general, when its draw in 0..RANSTEP-1 is below this
   std::int16_t ADDRAND = 0;  // cells added at random by each perturbation
   std::int16_t WIDTH = 10;   // block seeding: extent along x, cells
   std::int16_t LONG = 10;    // block seeding: extent along y, cells
@@ -129,8 +149,11 @@ class Engine {
   // the highest K whose window the scan found covering the cell, else CN; clears
   // the scan's cover.
   // Words of 64 cells that C already shows as they are now are not written;
-  // those written are marked in changes_.
-  void fill();
+  // those written are marked in changes_. With `census`, adds to it the live cells of
+  // the world 1..GRO ([0]) and those of each class ([1 + class]).
+  void fill(std::int32_t* census);
+  // colour(), adding the colouring's counts to `census` when it is not null (see fill()).
+  void colourCounting(std::int32_t* census);
   // The step's outcome for every neighbour count and own state, from RULES and RULESBOO.
   StepOutcomes compileRules() const;
 

@@ -174,11 +174,29 @@ inline void fitAll(const Vec<V> (&cells)[4][4], Vec<V> (&fits)[kTemplateCount], 
   ((fits[K] = fitOf<static_cast<int>(K), V>(cells)), ...);
 }
 
+// Adds to counts[K] the anchors among `inside` where template K+1 fits, for a census.
+// Fits are few: only the templates of the runs that fit somewhere are looked at.
+template <int V>
+inline void countFits(const Vec<V> (&fit)[kTemplateCount], const Vec<V> (&byRun)[kRunCount], Vec<V> inside,
+                      std::int32_t* counts) {
+  unsigned runs = 0;  // bit r set when run r fits at an anchor inside
+  for (int run = 0; run < kRunCount; ++run) runs |= (nonzeroLanes<V>(byRun[run] & inside) != 0 ? 1u : 0u) << run;
+  for (int K = 0; K < kTemplateCount; ++K) {
+    if ((runs >> kTemplateRuns.runOf[K] & 1) == 0) continue;
+    const Vec<V> anchors = fit[K] & inside;
+    for (unsigned lanes = nonzeroLanes<V>(anchors); lanes != 0; lanes &= lanes - 1) {
+      counts[K] += __builtin_popcountll(anchors[__builtin_ctz(lanes)]);
+    }
+  }
+}
+
 // The template scan (see Kernel::scan): all 27 templates tested at once on
 // 64 * V anchors, from the packed rows shifted by the window's 0..3 rows; the
-// fits are gathered by run of templates, as the cover keeps them.
+// fits are gathered by run of templates, as the cover keeps them (and counted by
+// template when the cover asks for a census).
 template <int V>
 void scanPlane(const std::uint64_t* a, int gro, TemplateCover& cover) {
+  std::int32_t* const counts = cover.fitCounts();
   const int first = 1 - kLow;
   const int last = gro - kLow;
   constexpr int kBatch = 1024;  // words of anchors handed over at once
@@ -211,6 +229,7 @@ void scanPlane(const std::uint64_t* a, int gro, TemplateCover& cover) {
       Vec<V> any{};
       for (int run = 0; run < kRunCount; ++run) any |= byRun[run];
       if (nonzeroLanes<V>(any & inside) == 0) continue;
+      if (counts != nullptr) countFits<V>(fit, byRun, inside, counts);
       if (count > kBatch - kRunCount * V) {
         cover.add(found, count);
         count = 0;
@@ -294,6 +313,7 @@ void colourCells(const ColourPass<Colour>& pass) {
     const int count = height - 64 * k < 64 ? height - 64 * k : 64;
     const std::uint64_t* live = pass.live + wordIndex(kLow, k);
     const std::size_t row = compactIndex(kLow, k);
+    const std::uint64_t world = rangeMask(k, 1, pass.gro);  // the rows of the census
     for (int i = 0; i <= pass.gro + 5 - kLow; ++i) {
       // Each cell takes the class of the highest run covering it.
       std::uint64_t byClass[3] = {0, 0, 0};
@@ -308,6 +328,10 @@ void colourCells(const ColourPass<Colour>& pass) {
         }
       }
       const WordCells cells{live[i] & range, {byClass[0] & live[i], byClass[1] & live[i], byClass[2] & live[i]}};
+      if (pass.census != nullptr && i >= 1 - kLow && i <= pass.gro - kLow) {
+        pass.census[0] += __builtin_popcountll(cells.live & world);
+        for (int c = 0; c < 3; ++c) pass.census[1 + c] += __builtin_popcountll(cells.painted[c] & world);
+      }
       WordCells& shown = pass.shown[row + i];
       // A cell's colour follows from its four bits: it changed where one of them did.
       const std::uint64_t changed =

@@ -78,6 +78,8 @@ void TemplateCover::add(const Found* found, int count) {
   }
 }
 
+std::int32_t* TemplateCover::fitCounts() const { return fitCounts_; }
+
 std::span<const Kernel* const> registeredKernels() { return kKernels; }
 
 const Kernel& chosenKernel() {

@@ -106,7 +106,15 @@ class TemplateCover {
   // The cover of every word, for the colouring.
   CoveredCells* words() { return words_.data(); }
 
+  // From the next scan on, the scans also add to counts[K-1] the windows template K
+  // fits (a census); null: they count nothing (the colouring's usual scan).
+  void countFits(std::int32_t* counts) { fitCounts_ = counts; }
+  // Where a scan adds the windows each template fits, or null (out of line: the kernels
+  // call it, and no copy built for a wider instruction set may stand in for theirs).
+  std::int32_t* fitCounts() const;
+
  private:
+  std::int32_t* fitCounts_ = nullptr;  // see countFits()
   std::vector<CoveredCells> words_ =
       std::vector<CoveredCells>(static_cast<std::size_t>(packed::kColumns) * packed::kWords);
 };
@@ -135,6 +143,8 @@ struct ColourPass {
   std::size_t span;                        // cells per column of the grid
   int gro;                                 // world side: cells -4..gro+5 are coloured
   Colour colours[4];                       // for live cells: unpainted, then by class
+  std::int32_t* census;                    // null, or added to: [0] the live cells of x, y = 1..gro,
+                                           // [1 + class] those painted in each StructureClass
 };
 
 // Colours cells x, y = -4..gro+5 of the grid: 0 where dead, colours[1 + class]

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -192,12 +193,21 @@ void fail(RuntimeError error, const void* where) {
   quit(number, std::string_view(report, static_cast<std::size_t>(length)));
 }
 
-// One byte before the return address: inside the call itself, whose line addr2line then
-// names (a call that does not return may be the last instruction of its function).
+// The call itself, whose line addr2line then names: one byte before a return address (a
+// call that does not return may be the last instruction of its function). In WebAssembly
+// the return address is already the call's own offset (the browser's frame position).
+namespace {
+#ifdef __EMSCRIPTEN__
+constexpr std::ptrdiff_t kReturnToCall = 0;
+#else
+constexpr std::ptrdiff_t kReturnToCall = 1;
+#endif
+}  // namespace
+
 void fail(RuntimeError error) {
   const void* returnAddress = LibraryCall::site();
   if (returnAddress == nullptr) returnAddress = __builtin_return_address(0);
-  fail(error, static_cast<const char*>(returnAddress) - 1);
+  fail(error, static_cast<const char*>(returnAddress) - kReturnToCall);
 }
 
 void installHandlers() {

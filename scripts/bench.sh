@@ -4,7 +4,8 @@
 # run, and their ratio; then the programs' memory.
 #   scripts/bench.sh [BUILD_DIR]        (default: build-bench; the Windows builds
 #                                        go to BUILD_DIR-win64 and BUILD_DIR-win32)
-# Engine figures are medians of 5 runs of bench/engine_bench (CPU time); the
+# Engine figures are medians of 5 runs of bench/engine_bench (CPU time), morvane_batch's
+# of bench/batch_bench (CPU time; its studies in real time); the
 # engine's world pass at GRO 1000 on each kernel the CPU runs, and the same pass
 # built with emscripten into BUILD_DIR-web (bench/engine_rate, the web build's
 # Release options) on each WebAssembly kernel under node, are medians of 5 runs in
@@ -28,7 +29,7 @@ say "checking the Debian packages needed (scripts/install-deps.sh)"
 "$root/scripts/install-deps.sh"
 say "configuring and building the benchmarks and the programs in $dir"
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TESTS=OFF -DMORVANE_BENCH=ON >/dev/null
-cmake --build "$dir" -j"$(nproc)" --target engine_bench programs_bench morvane morvane_display morvane_display2 >/dev/null
+cmake --build "$dir" -j"$(nproc)" --target engine_bench programs_bench batch_bench morvane morvane_display morvane_display2 >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -61,8 +62,10 @@ rate_medians() {
 say "engine benchmarks (5 runs)"
 "$dir/bench/engine_bench" --benchmark_filter='^(WorldPass|Colour)(Engine|Oracle)/1000$|^WorldPassKernel/' \
   --benchmark_repetitions=5 --benchmark_min_time=0.5 --benchmark_format=csv 2>/dev/null | medians >"$out/engine"
+say "morvane_batch benchmarks (5 runs)"
+"$dir/bench/batch_bench" --benchmark_repetitions=5 --benchmark_min_time=0.5 --benchmark_format=csv 2>/dev/null |
+  medians >"$out/batch"
 say "building the engine for WebAssembly in $dir-web"
-export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emcc loads Debian's acorn module
 "$root/scripts/build.sh" --emcmake --target engine_rate "$dir-web" -DCMAKE_BUILD_TYPE=Release \
   -DMORVANE_BENCH=ON -DMORVANE_TESTS=OFF >/dev/null
 say "the engine's world pass in WebAssembly under node (5 runs)"
@@ -125,7 +128,7 @@ done >"$out/memory"
 
 awk -v seconds="$seconds" '
   FILENAME ~ /notrun$/ { notrun[$1] = substr($0, length($1) + 2); next }
-  FILENAME ~ /engine$|programs$/ {
+  FILENAME ~ /engine$|programs$|batch$/ {
     scale = $3 == "ns" ? 1e-3 : $3 == "ms" ? 1e3 : 1
     us[$1] = $2 * scale; rate[$1] = $4; cpu[$1] = $5 * 1e6; next
   }
@@ -167,6 +170,18 @@ awk -v seconds="$seconds" '
           r > 0 ? sprintf("%.1f us", 1e6 / r) : "not run", g > 0 ? sprintf("%.1f us", 1e6 / g) : "-",
           (r > 0 && g > 0) ? sprintf("%.2fx", g / r) : "-", kernel[n] == "simd128" ? "<= 1.5x" : "")
     }
+    # morvane_batch beside the engine it runs on: a generation without pictures, a
+    # generation with a census (ref: a generation and one colouring), a study's runs a
+    # second on two threads (ref: one thread; real time).
+    b = us["BatchGeneration/1000"]; w = us["EngineWorldPass/1000"]
+    row("batch generation GRO 1000, no pictures (ref: engine world pass)", sprintf("%.1f us", b), sprintf("%.1f us", w),
+        (b > 0 && w > 0) ? sprintf("%.2fx", b / w) : "-", "<= 1.10x")
+    c = us["BatchCensusGeneration/1000"]; k = us["EngineColouring/1000"]
+    row("batch census generation GRO 1000 (ref: generation + colouring)", sprintf("%.0f us", c), sprintf("%.0f us", b + k),
+        (c > 0 && b + k > 0) ? sprintf("%.2fx", c / (b + k)) : "-", "<= 1.00x")
+    r1 = rate["BatchStudy/1"]; r2 = rate["BatchStudy/2"]
+    row("batch runs/s, 16 soups GRO 200, 2 threads (ref: 1 thread)", per_s(r2), per_s(r1),
+        (r1 > 0 && r2 > 0) ? sprintf("%.2fx", r2 / r1) : "-", ">= 1.8x on 2 cores")
     # Half of the CPU time per pass of morvane_display2 that two runs of this script
     # measured before any work on it: 266-270 us on Linux, 3.59-3.65 ms under 64-bit Wine.
     programs("", "", "<= 135 us")
@@ -182,5 +197,5 @@ awk -v seconds="$seconds" '
       row(p " peak memory (ref: RSS 3 s -> " seconds " s)", sprintf("%.1f MiB", peak[p] / 1024), sprintf("%.1f -> %.1f", early[p] / 1024, late[p] / 1024), "", "flat")
     }
   }
-' "$out/notrun" "$out/engine" "$out/programs" "$out/memory"
+ ' "$out/notrun" "$out/engine" "$out/batch" "$out/programs" "$out/memory"
 echo "($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); engine: CPU time (per kernel: the process's; ratio: its time / native generic's; wasm: node $(node --version)); programs: passes per real second and process CPU time (all threads, user + system) per pass, in-process front ends on SDL2 under X (Linux) and on the Win32 services under Wine (winNN))"

@@ -11,7 +11,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-"$root/build-web/site"}
 build=${MORVANE_WEB_BUILD:-"$root/build-web"}
-export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emcc loads Debian's acorn module
 programs=(morvane morvane_display morvane_display2)
 examples=(moving_box mouse_paint wheel_zoom sprites frame_rate)
 launcher=()

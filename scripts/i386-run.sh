@@ -10,8 +10,13 @@
 #   scripts/i386-run.sh --check
 # Says in one line how i386 programs run here, or fails with one line saying why not.
 #   scripts/i386-run.sh --qemu-path
-# Prints where qemu-i386 must be for this machine; nothing where the kernel runs i386
-# programs itself.
+# Prints where qemu-i386 must be.
+# With MORVANE_I386_ROUTE=qemu in the environment, the qemu route is taken also where the
+# kernel runs i386 programs itself (the test command checks that route so on every
+# machine). The kernel tries binfmt_misc entries before its own ELF loaders, so the
+# namespace's entry takes every i386 program there too; the script checks that qemu is
+# what runs them (qemu-i386 traces the probe's system calls when asked, the kernel does
+# not) and fails if not.
 set -euo pipefail
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/morvane
 qemu=$cache/qemu-i386
@@ -34,12 +39,30 @@ if [ ! -x "$probe" ]; then
   mv "$probe.$$" "$probe"
 fi
 
+case "${MORVANE_I386_ROUTE:-}" in
+  "") forced="" ;;
+  qemu) forced="MORVANE_I386_ROUTE=qemu asks for qemu-i386" ;;
+  *) echo "i386-run.sh: MORVANE_I386_ROUTE is '$MORVANE_I386_ROUTE'; it may be qemu or unset" >&2; exit 2 ;;
+esac
+
+# How the probe runs here: "qemu" (qemu-i386 through a binfmt_misc entry, which traces
+# its exit when QEMU_STRACE asks it to), "native" (the kernel), or "none".
+probe_route() {
+  local traced
+  traced=$(QEMU_STRACE=1 "$probe" 2>&1 >/dev/null) || { echo none; return; }
+  case "$traced" in
+    *"exit("*) echo qemu ;;
+    *) echo native ;;
+  esac
+}
+route=$(probe_route)
+
 fail() {
-  echo "i386-run.sh: this kernel executes no 32-bit x86 code, and $*" >&2
+  echo "i386-run.sh: ${forced:-this kernel executes no 32-bit x86 code}, and $*" >&2
   exit 1
 }
 
-# Runs "$@" in the namespace, after checking there that the probe runs under qemu.
+# Runs "$@" in the namespace, after checking there that qemu runs the probe.
 in_namespace() {
   [ -x "$qemu" ] && [ -L "$interpreter" ] ||
     fail "there is no qemu-i386 at $qemu to run it (scripts/install-deps.sh fetches it)"
@@ -48,29 +71,40 @@ in_namespace() {
   # The entry matches the ELF header of any i386 executable or shared object. Flag F:
   # the kernel opens the interpreter now, so it is found from any mount namespace.
   exec unshare --user --map-root-user --mount -- bash -c '
-    fail() { echo "i386-run.sh: this kernel executes no 32-bit x86 code, and $1" >&2; exit 1; }
-    interpreter=$1 probe=$2
-    shift 2
+    fail() { echo "i386-run.sh: $1, and $2" >&2; exit 1; }
+    why=$1 interpreter=$2 probe=$3
+    shift 3
     mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc 2>/dev/null ||
-      fail "a user namespace cannot mount a binfmt_misc of its own here (Linux 6.7 or later can)"
+      fail "$why" "a user namespace cannot mount a binfmt_misc of its own here (Linux 6.7 or later can)"
     printf "%s\n" ":qemu-i386:M::\\x7fELF\\x01\\x01\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x02\\x00\\x03\\x00:\\xff\\xff\\xff\\xff\\xff\\xfe\\xfe\\x00\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xfe\\xff\\xff\\xff:$interpreter:FP" \
       2>/dev/null >/proc/sys/fs/binfmt_misc/register ||
-      fail "qemu-i386 cannot be registered in the namespace'\''s binfmt_misc"
-    "$probe" 2>/dev/null || fail "$interpreter does not run i386 programs"
-    exec "$@"' bash "$interpreter" "$probe" "$@"
+      fail "$why" "qemu-i386 cannot be registered in the namespace'\''s binfmt_misc"
+    traced=$(QEMU_STRACE=1 "$probe" 2>&1 >/dev/null) ||
+      fail "$why" "$interpreter does not run i386 programs"
+    case "$traced" in
+      *"exit("*) ;;
+      *) fail "$why" "the kernel, not qemu-i386, ran the probe despite the namespace'\''s binfmt_misc entry" ;;
+    esac
+    exec "$@"' bash "${forced:-this kernel executes no 32-bit x86 code}" "$interpreter" "$probe" "$@"
+}
+
+# True when i386 programs run here as asked: under qemu already (in a namespace of this
+# script's), or natively unless qemu is asked for.
+runs_here() {
+  [ "$route" = qemu ] || { [ "$route" = native ] && [ -z "$forced" ]; }
 }
 
 case "${1:-}" in
   --qemu-path)
-    "$probe" 2>/dev/null || echo "$qemu"
+    echo "$qemu"
     ;;
   --check)
-    if "$probe" 2>/dev/null; then
+    if runs_here && [ "$route" = native ]; then
       echo "i386-run.sh: 32-bit x86 programs run natively (the kernel executes them)"
     else
-      (in_namespace true)
+      runs_here || (in_namespace true)
       echo "i386-run.sh: 32-bit x86 programs run under $("$qemu" --version | head -n1)" \
-        "in a private namespace (the kernel executes no 32-bit x86 code)"
+        "in a private namespace (${forced:-the kernel executes no 32-bit x86 code})"
     fi
     ;;
   "")
@@ -78,7 +112,7 @@ case "${1:-}" in
     exit 2
     ;;
   *)
-    "$probe" 2>/dev/null && exec "$@"
+    runs_here && exec "$@"
     in_namespace "$@"
     ;;
 esac

@@ -14,6 +14,8 @@ packaging=(
   libsdl2-dev                        # real windows (the SDL2 backend of the platform layer)
   console-setup-linux                # the PSF console fonts embedded at build time
   libx11-dev libx11-xcb-dev          # the SDL backend's X error handlers; end-to-end tests drive X windows
+  libcli11-dev                       # morvane_batch's options and help (header-only, every build)
+  libstb-dev                         # morvane_batch's PNG pictures (stb_image_write.h, header-only, every build)
   g++-mingw-w64-i686-posix           # Windows builds, 32-bit (posix threads: std::thread)
   g++-mingw-w64-x86-64-posix         # Windows builds, 64-bit
   file                               # release packages: CPack's Debian dependency scan
@@ -57,17 +59,20 @@ fi
 # qemu-i386 of qemu-user 10 (bookworm-backports; Debian 12's own 7.2 ignores
 # MAP_FIXED_NOREPLACE, and 32-bit Wine's loader then takes minutes per process). Its
 # package is fetched with apt-get through an apt directory of our own, so that the
-# machine's sources stay as they are, and only the static qemu-i386 is unpacked from
-# it: no binfmt_misc entry is registered on the machine.
+# machine's sources stay as they are, from the archive the machine takes bookworm from
+# (scripts/debian-mirror.sh), and only the static qemu-i386 is unpacked from it: no
+# binfmt_misc entry is registered on the machine. The test command runs a check through
+# qemu on every machine, so it is fetched also where the kernel runs i386 code itself.
 [ "${1:-}" != --packaging ] || exit 0
 qemu=$("$root/scripts/i386-run.sh" --qemu-path)
-if [ -n "$qemu" ] && [ ! -x "$qemu" ]; then
+if [ ! -x "$qemu" ]; then
   echo "fetching qemu-i386 (qemu-user 10, bookworm-backports) into $(dirname "$qemu")"
+  mirror=$("$root/scripts/debian-mirror.sh" bookworm)
   apt_dir=$(mktemp -d)
   trap 'rm -rf "$apt_dir"' EXIT
   mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
   echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]" \
-    "http://deb.debian.org/debian bookworm-backports main" >"$apt_dir/sources.list"
+    "$mirror bookworm-backports main" >"$apt_dir/sources.list"
   apt_options=(-qq -o Dir::Etc::SourceList="$apt_dir/sources.list"
     -o Dir::Etc::SourceParts="$apt_dir/parts" -o Dir::State::Lists="$apt_dir/lists"
     -o Dir::Cache="$apt_dir/cache" -o APT::Sandbox::User="$(id -un)")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the release packages in out/packages/:
-#   morvane_<version>_amd64.deb       the three programs (Depends: the libraries they load)
+#   morvane_<version>_amd64.deb       the four programs (Depends: the libraries they load)
 #   morvane-dev_<version>_amd64.deb   the display library: archive, headers, CMake package,
 #                                     pkg-config file, guide and examples
 #   morvane-<version>-win64.zip       64-bit Windows: the .exe files, the library, headers,
@@ -18,7 +18,7 @@ echo "== checking the Debian packages packaging needs (scripts/install-deps.sh -
 "$root/scripts/install-deps.sh" --packaging
 mkdir -p "$out"
 # The targets a package holds.
-targets=(morvane morvane_display morvane_display2 morvane_display_bundle)
+targets=(morvane morvane_display morvane_display2 morvane_batch morvane_display_bundle)
 for dir in build build-win64 build-win32; do
   if [ ! -f "$root/$dir/CMakeCache.txt" ]; then
     echo "== configuring $dir"

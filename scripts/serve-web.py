@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Serves a folder of morvane's web pages on localhost with the headers that make a
-page cross-origin isolated (which WebAssembly threads need), and prints the address.
-What a browser accepts compressed (gzip) is sent compressed.
+"""Serves a folder of web pages on localhost with the headers that make a page
+cross-origin isolated (which WebAssembly threads need), and prints the address: its
+index.html, or, in a folder without one (a program's build folder, say), a list of the
+pages it holds. What a browser accepts compressed (gzip) is sent compressed.
 
     serve-web.py FOLDER [PORT] [--no-isolation]
 
@@ -9,8 +10,10 @@ PORT 0 picks a free port. --no-isolation leaves the headers out, as a plain stat
 host would (the pages then isolate themselves through their service worker)."""
 import functools
 import gzip
+import html
 import http.server
 import os
+import urllib.parse
 import sys
 
 # Files worth compressing, by extension (the rest, images say, are sent as they are).
@@ -50,6 +53,24 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         return _Body(body)
 
+    def list_directory(self, path):
+        """A folder without index.html: a page that links each page (.html file) in it."""
+        pages = sorted(f for f in os.listdir(path)
+                       if f.endswith(".html") and os.path.isfile(os.path.join(path, f)))
+        title = "Pages in " + html.escape(os.path.basename(os.path.normpath(path)))
+        items = "".join(f'<li><a href="{urllib.parse.quote(f)}">{html.escape(f)}</a></li>\n'
+                        for f in pages)
+        body = (f"<!doctype html>\n<meta charset=\"utf-8\">\n<title>{title}</title>\n"
+                '<link rel="icon" href="data:,">\n'  # no icon to ask the server for
+                f"<h1>{title}</h1>\n" +
+                (f"<ul>\n{items}</ul>\n" if pages else "<p>No page (.html file) here.</p>\n"))
+        data = body.encode("utf-8")
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        return _Body(data)
+
     def log_message(self, *args):
         pass
 
@@ -78,7 +99,8 @@ def main():
     handler = functools.partial(Handler, directory=args[0])
     port = int(args[1]) if len(args) > 1 else 8000
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
-    print(f"http://127.0.0.1:{server.server_address[1]}/index.html", flush=True)
+    page = "index.html" if os.path.isfile(os.path.join(args[0], "index.html")) else ""
+    print(f"http://127.0.0.1:{server.server_address[1]}/{page}", flush=True)
     server.serve_forever()
 
 

@@ -5,10 +5,11 @@
 #    with find_package(morvane) and built, one of them also with pkg-config; each run on
 #    a virtual screen and checked from screenshots (tests/e2e/examples_test.cpp).
 #  - The Debian packages (scripts/package.sh) installed with dpkg; an example built
-#    against them from /usr alone, morvane_display run from /usr/bin and checked; removed.
+#    against them from /usr alone, morvane_display run from /usr/bin and checked,
+#    morvane_batch run from /usr/bin; removed.
 #  - 64-bit Windows: the same fresh prefix and examples, built with the mingw compiler
-#    and run under Wine; the zip holds its files, and morvane_display.exe from the
-#    unpacked zip runs.
+#    and run under Wine; the zip holds its files, morvane_display.exe from the unpacked
+#    zip runs, and morvane_batch.exe from it writes the summary of the .deb's.
 #  - 32-bit Windows: the same under 32-bit Wine, through scripts/i386-run.sh (natively,
 #    or under qemu-i386 where the kernel executes no 32-bit x86 code).
 #  - The web zip holds its files (the examples built against it run in their pages in
@@ -26,11 +27,21 @@ echo "== making the release packages (scripts/package.sh)"
 packages="$root/out/packages"
 
 # Checks with the end-to-end test binary on an X display, started through the command
-# in the array `run` if any: run_checks FILTER [VAR=VALUE...]
+# in the array `run` if any: run_checks FILTER [VAR=VALUE...]. GoogleTest passes a filter
+# that selects nothing, so each pattern before the filter's "-" must select a test.
 run=()
 run_checks() {
-  local filter=$1
+  local filter=$1 pattern patterns listed excluded=""
   shift
+  [[ $filter == *-* ]] && excluded="-${filter#*-}"
+  IFS=: read -ra patterns <<<"${filter%%-*}"
+  for pattern in "${patterns[@]}"; do
+    listed=$("$e2e" --gtest_list_tests --gtest_filter="$pattern$excluded")
+    if ! grep -q '^  ' <<<"$listed"; then
+      echo "test-install.sh: no test of $(basename "$e2e") is named $pattern$excluded" >&2
+      exit 1
+    fi
+  done
   env "$@" "$root/scripts/with-x.sh" "${run[@]}" "$e2e" --gtest_filter="$filter" --gtest_brief=1
 }
 
@@ -95,6 +106,12 @@ build_with_pkg_config "$work/pc-deb/moving_box" /usr/lib/pkgconfig
 echo "== running /usr/bin/morvane_display and moving_box built with pkg-config"
 run_checks '*Installed*:*MovingBox*' MORVANE_PROGRAM=/usr/bin/morvane_display \
   MORVANE_EXAMPLES_DIR="$work/pc-deb"
+echo "== running /usr/bin/morvane_batch"
+batch_args=(--seed 1 --runs 3 --size 50 --png "$work/batch-{run}.png")
+/usr/bin/morvane_batch "${batch_args[@]}" >"$work/batch-deb.txt"
+[ "$(grep -vc '^#' "$work/batch-deb.txt")" -eq 3 ] && [ -s "$work/batch-2.png" ] && [ -s /usr/share/doc/morvane/batch.md ] ||
+  { echo "/usr/bin/morvane_batch gave no summary of its 3 runs, or its guide is missing" >&2; exit 1; }
+echo "   3 runs summed up, their pictures written; its guide installed"
 echo "== removing the Debian packages"
 remove_debs
 trap 'rm -rf "$work"' EXIT
@@ -103,13 +120,13 @@ trap 'rm -rf "$work"' EXIT
 zip_files() {  # the files every zip holds, under its top folder $1
   local top=$1
   printf '%s\n' "$top/README.md" "$top/LICENSE" "$top/bin/morvane.exe" "$top/bin/morvane_display.exe" \
-    "$top/bin/morvane_display2.exe" "$top/lib/libmorvane_display.a" \
+    "$top/bin/morvane_display2.exe" "$top/bin/morvane_batch.exe" "$top/lib/libmorvane_display.a" \
     "$top/lib/cmake/morvane/morvaneConfig.cmake" "$top/lib/cmake/morvane/mingw.cmake" \
     "$top/lib/cmake/morvane/mingw-x86_64.cmake" "$top/lib/cmake/morvane/mingw-i686.cmake" \
     "$top/lib/pkgconfig/morvane-display.pc" \
     "$top/include/morvane/display.h" "$top/include/morvane/platform.h" \
     "$top/include/morvane/runtime/runtime_error.h" "$top/share/doc/morvane/display.md" \
-    "$top/share/doc/morvane/reference.md" \
+    "$top/share/doc/morvane/reference.md" "$top/share/doc/morvane/batch.md" \
     "$top/share/doc/morvane/examples/moving_box.cpp" "$top/share/doc/morvane/examples/wheel_zoom.cpp"
 }
 for arch in x86_64 i686; do
@@ -133,11 +150,17 @@ for arch in x86_64 i686; do
     MORVANE_PROGRAM="$work/unzipped/$top/bin/morvane_display" MORVANE_E2E_WINEPREFIX="$wineprefix"
   # Wine's server outlives its programs and belongs to this X display: end it with it.
   "${run[@]}" env WINEPREFIX="$wineprefix" wineserver -k 2>/dev/null || true
+  echo "== morvane_batch.exe from the unpacked zip under Wine: the summary of the .deb's"
+  "$root/scripts/with-x.sh" "${run[@]}" bash -c '"$@"; status=$?; WINEPREFIX=$2 wineserver -k 2>/dev/null; exit $status' \
+    _ "$root/scripts/wine-run.sh" "$wineprefix" "$work/unzipped/$top/bin/morvane_batch.exe" --seed 1 --runs 3 \
+    --size 50 >"$work/batch-$system.txt"
+  cmp "$work/batch-deb.txt" "$work/batch-$system.txt"
 done
 # The web zip: the library, its CMake package with the page function, the page template.
 top="morvane-$version-web"
 check_zip "$packages/$top.zip" "$top/README.md" "$top/LICENSE" "$top/lib/libmorvane_display.a" \
-  "$top/lib/morvane/web_driver.js" "$top/lib/cmake/morvane/morvaneConfig.cmake" \
+  "$top/lib/morvane/web_driver.js" "$top/lib/morvane/return_address.js" \
+  "$top/lib/cmake/morvane/morvaneConfig.cmake" \
   "$top/lib/cmake/morvane/morvane_web.cmake" "$top/share/morvane/web/program.html" \
   "$top/share/morvane/web/page.js" "$top/share/morvane/web/morvane.css" \
   "$top/include/morvane/display.h" "$top/include/morvane/platform.h" \

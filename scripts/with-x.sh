@@ -1,30 +1,44 @@
 #!/usr/bin/env bash
 # Runs a command with an X display: the current one when $DISPLAY works,
 # otherwise a fresh Xvfb screen of 1280x1024x24 with the openbox window
-# manager, both ended when the command ends.
+# manager, both ended when the command ends. The command starts once openbox has
+# taken the screen (a window manager that starts later moves the windows already
+# shown); when Xvfb or openbox does not come up, it fails saying which.
 #   scripts/with-x.sh COMMAND [ARGS...]
 set -euo pipefail
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$@"
 fi
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Waits up to 20 s for the command "$@" to succeed; fails saying $1 when it does not.
+await() {
+  local what=$1 end=$((SECONDS + 20))
+  shift
+  while ((SECONDS < end)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  echo "with-x.sh: $what within 20 s" >&2
+  exit 1
+}
+# Xvfb picks a free display number itself and writes it once it takes connections, so
+# that servers started at the same moment (by commands run side by side) never share one.
+number=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=":$n"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+wm=""
+cleanup() { kill $wm "$xvfb" 2>/dev/null || true; wait 2>/dev/null || true; rm -f "$number"; }
+trap cleanup EXIT
+await "Xvfb did not start" eval '[ "$(wc -l <"$number")" -ge 1 ]'
+export DISPLAY=":$(head -n1 "$number")"
+await "Xvfb did not take connections on $DISPLAY" eval 'xdpyinfo >/dev/null 2>&1'
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
-cleanup() { kill "$wm" "$xvfb" 2>/dev/null || true; wait 2>/dev/null || true; }
-trap cleanup EXIT
 # A window mapped while the window manager is still starting may never be managed,
-# and SDL waits for ever for it to be shown: wait until the manager has taken the
-# screen (it names itself on the root window), then a little longer for it to settle.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.1
-done
+# and SDL waits for ever for it to be shown; one managed late is moved into its frame
+# under a test's pointer: wait until the manager has taken the screen (it names itself
+# on the root window), then a little longer for it to settle.
+await "openbox did not take the screen of $DISPLAY" \
+  eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
 sleep 0.5
 status=0
 "$@" || status=$?

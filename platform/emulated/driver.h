@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 #include "core/surface.h"
 #include "platform.h"
@@ -94,8 +95,10 @@ class Driver {
   virtual RECT usableArea() = 0;
   // The frame and caption sizes the core counts around every framed window.
   virtual FrameMetrics frameMetrics() = 0;
-  // The pointer position on the screen.
-  virtual POINT cursorPosition() = 0;
+  // The pointer position on the screen; nothing while a backend without a pointer of its own
+  // (a web page, the headless one) has not seen it yet: the core then puts it where
+  // GetCursorPos says.
+  virtual std::optional<POINT> cursorPosition() = 0;
   // Shows the arrow cursor (`arrow` true) or no cursor over our windows.
   virtual void setArrowCursor(bool arrow) = 0;
   // Lets files be dropped on the window (WM_DROPFILES) or not.

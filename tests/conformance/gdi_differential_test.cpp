@@ -25,7 +25,9 @@ std::string differences(const Picture& gdi, const Picture& emulated) {
 
 // Where the system under test (Wine) answers otherwise than Windows documents, and the
 // emulation keeps the documented behaviour: the part named is not compared, for the reason
-// given; the rest of the scenario is.
+// given; the rest of the scenario is. Each must still differ: that shows the two sides
+// are two implementations, not one compared with itself, and an entry that no longer
+// differs is to be dropped.
 struct KnownDifference {
   std::string_view scenario;
   int result;  // index into Picture::results; -1: the pixels
@@ -56,10 +58,12 @@ TEST_P(GdiDifferential, TheEmulationDrawsWhatRealGdiDraws) {
   for (const KnownDifference& k : kKnownDifferences) {
     if (k.scenario != gdi::name(GetParam())) continue;
     if (k.result < 0) {
+      EXPECT_NE(real.pixels, emulation.pixels) << "no longer differs: " << k.reason;
       emulation.pixels = real.pixels;
     } else {
       const auto i = static_cast<std::size_t>(k.result);
       EXPECT_EQ(0xFFFFFFFF, emulation.results[i]) << k.reason;
+      EXPECT_NE(real.results[i], emulation.results[i]) << "no longer differs: " << k.reason;
       emulation.results[i] = real.results[i];
     }
   }

@@ -264,6 +264,19 @@ TEST_F(DrawingDeathTest, SurfaceOfMoreThanTwoToTheTwentyEighthPixelsIsARangeErro
   }
 }
 
+TEST_F(DrawingDeathTest, PictureSizeCheckTakesTwoToTheTwentyEighthPixelsAndNotOneMore) {
+  // The largest pictures pass (a refusal would end this process with 201)...
+  const std::pair<std::uint32_t, std::uint32_t> kLargest[] = {
+      {16384, 16384}, {0x10000000u, 1}, {1, 0x10000000u}};
+  for (const auto& [w, h] : kLargest) checkPictureSize(w, h);
+  // ... one pixel more across (CREATEBMP above) or down is refused.
+  const std::pair<std::uint32_t, std::uint32_t> kOneMore[] = {{16384, 16385}, {1, 0x10000001u}};
+  for (const auto& [w, h] : kOneMore) {
+    EXPECT_EXIT(checkPictureSize(w, h), ::testing::ExitedWithCode(201), "Runtime error 201")
+        << w << " x " << h;
+  }
+}
+
 TEST_F(DrawingDeathTest, NotedRectangleWhoseEdgeOverflowsIsAnOverflowError) {
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
   // A mirrored rectangle takes one more than its larger edge.

@@ -2,6 +2,7 @@
 // screen it is centred on, keys, resizing, minimising, closing, the pointer and the clock.
 #include <chrono>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "display_fixture.h"
@@ -201,6 +202,35 @@ TEST_F(EmulatedWindowTest, CursorAtTheClientOriginIsPositionZero) {
   EXPECT_EQ(GETMOUSEPOSY(), 0);
   EXPECT_EQ(GETMOUSEWINX(), GETBORDERWIDTH());
   EXPECT_EQ(GETMOUSEABSX(), GETPOSX() + GETBORDERWIDTH());
+}
+
+// A backend without a pointer of its own (the headless one, a web page) knows of none until
+// it moves: until then the pointer rests at the client area's top-left corner, a point
+// the program can draw at, and a press there is the window's, at (0, 0). After the first
+// move the position is the pointer's.
+TEST_F(EmulatedWindowTest, APointerNotSeenYetRestsAtTheClientAreasCorner) {
+  CREATEWIN(120, 90);
+  pump();
+  EXPECT_EQ(GETMOUSEPOSX(), 0);
+  EXPECT_EQ(GETMOUSEPOSY(), 0);
+  EXPECT_EQ(GETMOUSEWINX(), GETBORDERWIDTH());
+  EXPECT_EQ(GETMOUSEWINY(), GETBORDERHEIGHT() + GETBORDERTITLE());
+  EXPECT_EQ(GETMOUSEABSX(), GETPOSX() + GETBORDERWIDTH());
+  EXPECT_EQ(GETMOUSEABSY(), GETPOSY() + GETBORDERHEIGHT() + GETBORDERTITLE());
+  headless::mouseButton(plat::MouseButton::kLeft, true);
+  headless::mouseButton(plat::MouseButton::kLeft, false);
+  std::vector<std::pair<plat::UINT, plat::LPARAM>> presses;
+  while (ISNEXTMSG()) {
+    const plat::MSG& m = state._MS;
+    if (m.message == plat::WM_LBUTTONDOWN || m.message == plat::WM_LBUTTONUP) {
+      presses.emplace_back(m.message, m.lParam);
+    }
+  }
+  EXPECT_EQ(presses, (std::vector<std::pair<plat::UINT, plat::LPARAM>>{
+                         {plat::WM_LBUTTONDOWN, 0}, {plat::WM_LBUTTONUP, 0}}));
+  headless::mouseMove(GETPOSX() + GETBORDERWIDTH() + 30, GETPOSY() + 200);
+  EXPECT_EQ(GETMOUSEPOSX(), 30);
+  EXPECT_EQ(GETMOUSEPOSY(), 200 - GETBORDERHEIGHT() - GETBORDERTITLE());
 }
 
 // The library holds the pointer's capture while a button is down: a drag that ends off

@@ -5,6 +5,12 @@
 // programs the same lines.
 //   MOUSE_PROBE_PATH          the Linux probe
 //   MOUSE_PROBE_WIN_LAUNCHER  runs the Windows probe under Wine (with a Windows build only)
+// The pointer stays where the test put it on the screen, so the probe's window must not
+// move while the test acts: the display's window manager, if it has one, must be running
+// before the test starts (scripts/with-x.sh waits for its openbox to take the screen). A
+// manager that starts later takes the window on in the middle of the actions and moves it
+// into its frame, under the pointer; the test waits until a running manager has taken the
+// window on, and fails saying so when the window moves all the same.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +19,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "xharness.h"
@@ -129,11 +136,30 @@ bool follows(const std::vector<std::string>& lines, std::size_t& from,
 std::vector<std::string> play(XSession& x, const std::string& command, bool wine) {
   Child probe(command);
   const unsigned long window = x.waitForWindow(probe.pid(), 60s);
-  EXPECT_NE(window, 0u) << "no window: " << probe.output();
+  EXPECT_NE(window, 0u) << "no window (a window mapped while a window manager starts may never "
+                           "be shown): "
+                        << probe.output();
   if (window == 0) return {};
   EXPECT_TRUE(eventually([&] { return x.grab(window).width >= 240; })) << "nothing shown";
+  EXPECT_TRUE(eventually([&] { return x.managed(window); })) << "the window manager never took the window on";
+  const auto at = [&x, window] {
+    const auto o = x.origin(window);
+    return o ? std::to_string(o->first) + "," + std::to_string(o->second) : "an unknown place";
+  };
+  const std::string origin = at();
+  // How the window moved since, if it moved; empty while it stays.
+  const auto moved = [&]() -> std::string {
+    const std::string now = at();
+    if (now == origin) return "";
+    return "; the window moved from " + origin + " to " + now +
+           " under the pointer: a window manager that started after the test?";
+  };
   std::size_t from = 0;
   for (const Action& a : actions()) {
+    if (const std::string why = moved(); !why.empty()) {
+      ADD_FAILURE() << command << ": before " << a.what << why;
+      break;
+    }
     const std::size_t printed = probe.output().size();
     a.act(x, window);
     std::size_t at = 0;
@@ -141,7 +167,8 @@ std::vector<std::string> play(XSession& x, const std::string& command, bool wine
       at = from;
       return follows(linesOf(probe), at, a.lines, wine);
     }, 10s);
-    EXPECT_TRUE(seen) << command << ": " << a.what << ": " << probe.output().substr(printed);
+    EXPECT_TRUE(seen) << command << ": " << a.what << ": " << probe.output().substr(printed)
+                      << moved();
     if (!seen) break;
     from = at;
   }

@@ -424,6 +424,34 @@ std::pair<int, int> XSession::size(unsigned long window) {
   return {a.width, a.height};
 }
 
+std::optional<std::pair<int, int>> XSession::origin(unsigned long window) {
+  Display* d = dpy(display_);
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child)) {
+    return std::nullopt;
+  }
+  return std::pair{x, y};
+}
+
+bool XSession::managed(unsigned long window) {
+  Display* d = dpy(display_);
+  const auto has = [d](Window w, const char* property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(d, w, XInternAtom(d, property, False), 0, 1, False,
+                                          AnyPropertyType, &type, &format, &count, &after,
+                                          &data) == Success &&
+                       type != None;
+    if (data) XFree(data);
+    return found;
+  };
+  return !has(DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK") || has(window, "WM_STATE");
+}
+
 std::pair<int, int> XSession::screenSize() {
   Display* d = dpy(display_);
   return {DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};

@@ -193,6 +193,14 @@ class XSession {
   // The size of the window's client area (0 by 0 when it is gone).
   std::pair<int, int> size(unsigned long window);
 
+  // Where the window's client area starts on the screen; nothing when that cannot be read.
+  std::optional<std::pair<int, int>> origin(unsigned long window);
+
+  // True when the display's window manager has taken the window on (WM_STATE), or when
+  // the display names no window manager: a manager moves a window into its frame when it
+  // takes it on.
+  bool managed(unsigned long window);
+
   // The size of the screen.
   std::pair<int, int> screenSize();
 

@@ -245,6 +245,66 @@ TEST_P(EngineDifferential, ColoursStructuresAcrossTheRowsWherePackedWordsMeet) {
   }
 }
 
+// Windows anchored in 1..GRO that template K fits in the reference world, tested entry by entry.
+int referenceFits(const oracle::World& world, int K) {
+  int fits = 0;
+  for (int I = 1; I <= world.GRO; ++I) {
+    for (int J = 1; J <= world.GRO; ++J) {
+      bool fit = true;
+      for (int L = 1; L <= 4 && fit; ++L) {
+        for (int M = 1; M <= 4 && fit; ++M) {
+          const int v = oracle::templateEntry(K, L, M);
+          if (v != 2 && v != world.A(I + L - 1, J + M - 1)) fit = false;
+        }
+      }
+      fits += fit;
+    }
+  }
+  return fits;
+}
+
+// A census counts, over the world 1..GRO, the live cells of each colour as the colouring
+// paints them cell by cell, and every window each template fits; it leaves C as a
+// colouring does.
+TEST_P(EngineDifferential, CensusCountsWhatTheColouringPaintsAndEveryFitOfEachTemplate) {
+  for (const Case& c : {Case{5, true, true, 71}, Case{70, false, true, 72}, Case{130, true, true, 73},
+                        Case{200, true, true, 74}}) {
+    SCOPED_TRACE(::testing::Message() << "GRO " << c.gro << " EDGE " << c.edge);
+    TestEngine engine(kMorvaneDisplay, *GetParam());
+    oracle::World world;
+    engine.GRO = static_cast<std::int16_t>(c.gro);
+    engine.checkParameters();
+    world.GRO = c.gro;
+    engine.EDGE = world.EDGE = c.edge;
+    randomise(engine, world, c);
+    engine.RULES = world.RULES = {0, 0, 2, 1, 0, 0, 0, 0, 0};
+    // Some generations of Life, so that the soup holds structures of every class.
+    for (int generation = 0; generation < 40; ++generation) {
+      if (c.edge) updateMargins(engine, world);
+      if (!stepBoth(engine, world, c.gro)) return;
+      if (generation % 13 != 12) continue;
+      const Census census = engine.census();
+      compareColours(engine, world, c.gro);
+      Census painted;
+      for (int x = 1; x <= c.gro; ++x) {
+        for (int y = 1; y <= c.gro; ++y) {
+          const Colour colour = engine.C(x, y);
+          painted.population += colour != 0;
+          painted.byClass[static_cast<int>(StructureClass::kMoving)] += colour == TrueColours::CM;
+          painted.byClass[static_cast<int>(StructureClass::kCycling)] += colour == TrueColours::CC;
+          painted.byClass[static_cast<int>(StructureClass::kStill)] += colour == TrueColours::CS;
+        }
+      }
+      EXPECT_EQ(census.population, painted.population);
+      EXPECT_EQ(census.byClass, painted.byClass);
+      for (int K = 1; K <= kTemplateCount; ++K) {
+        EXPECT_EQ(census.found[K - 1], referenceFits(world, K)) << "template " << K;
+      }
+    }
+    EXPECT_GT(engine.census().byClass[static_cast<int>(StructureClass::kStill)], 0);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKernel, EngineDifferential, ::testing::ValuesIn(runnableKernels()),
                          [](const ::testing::TestParamInfo<const Kernel*>& info) {
                            return std::string(info.param->name);

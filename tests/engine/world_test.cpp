@@ -196,5 +196,30 @@ TEST(Seeding, RandomSoupHasOneCellInRanstepAndRanstepOneFillsTheWorld) {
   EXPECT_EQ(testing_support::liveCells(full, -4, 35), 900);
 }
 
+// A share of ranLive in RANSTEP takes the same draws as one in RANSTEP: with the same seed,
+// every cell of the programs' soup is alive in the denser soup too, which has the share asked.
+TEST(Seeding, ASoupOfRanliveInRanstepTakesTheSameDrawsAsTheProgramsSoup) {
+  TestEngine sparse(kMorvaneDisplay), dense(kMorvaneDisplay);
+  sparse.fixSeed(777);
+  dense.fixSeed(777);
+  sparse.RANSTEP = dense.RANSTEP = 20;
+  dense.ranLive = 7;
+  sparse.start();
+  dense.start();
+  int both = 0;
+  for (int x = 1; x <= 200; ++x) {
+    for (int y = 1; y <= 200; ++y) {
+      if (sparse.A(x, y)) {
+        EXPECT_TRUE(dense.A(x, y)) << x << ", " << y;
+      }
+      both += sparse.A(x, y) && dense.A(x, y);
+    }
+  }
+  EXPECT_GT(both, 2000 - 250);  // 40,000 cells at 1/20
+  const int live = testing_support::liveCells(dense, -4, 205);
+  EXPECT_GT(live, 14000 - 500);  // 40,000 cells at 7/20: five standard deviations either side
+  EXPECT_LT(live, 14000 + 500);
+}
+
 }  // namespace
 }  // namespace morvane

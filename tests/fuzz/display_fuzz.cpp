@@ -48,9 +48,20 @@ constexpr std::uint32_t kEdges[] = {0,          1,          2,          15,     
                                     65535,      65536,      0x10000001, 2147483600, 0x7FFFFFFF,
                                     0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
 
-// The calls and inputs run, for the figures printed at exit.
-std::uint64_t callsMade = 0;
-std::uint64_t inputsRun = 0;
+// The routines `call` picks from: the cases of its switch.
+constexpr int kRoutines = 22;
+
+// What the inputs run so far exercised, printed at exit and, when asked, checked there.
+struct Reach {
+  std::uint64_t inputs = 0;                      // inputs run
+  std::uint64_t calls = 0;                       // calls made
+  std::array<std::uint64_t, kRoutines> routines{};  // calls made of each routine
+  std::uint64_t finished = 0;                    // inputs that made calls and ran to their end
+  std::uint64_t ended201 = 0;                    // inputs that ended with run-time error 201
+  std::uint64_t ended203 = 0;                    // ... with 203
+  std::uint64_t ended215 = 0;                    // ... with 215
+};
+Reach reach;
 
 std::uint32_t number(FuzzedDataProvider& in) {
   switch (in.ConsumeIntegralInRange(0, 3)) {
@@ -121,7 +132,9 @@ std::string text(FuzzedDataProvider& in) { return in.ConsumeRandomLengthString(4
 
 // Makes one call, chosen and given its arguments by the next bytes of `in`.
 void call(FuzzedDataProvider& in, Surfaces& s) {
-  switch (in.ConsumeIntegralInRange(0, 21)) {
+  const int routine = in.ConsumeIntegralInRange(0, kRoutines - 1);
+  ++reach.routines[static_cast<std::size_t>(routine)];
+  switch (routine) {
     case 0: {
       const std::uint32_t w = number(in), h = number(in);
       if (tooCostly(w, h)) return;
@@ -354,37 +367,82 @@ bool documented(const morvane::rt::ProcessEnd& end) {
   return end.line.find_first_not_of("0123456789ABCDEF", head.size()) == std::string::npos;
 }
 
-void printFigures() {
-  std::fprintf(stderr, "display_fuzz: %llu calls in %llu inputs\n",
-               static_cast<unsigned long long>(callsMade),
-               static_cast<unsigned long long>(inputsRun));
+// Counts the documented end `end` in `reach`.
+void countEnd(const morvane::rt::ProcessEnd& end) {
+  switch (end.status) {
+    case 201: ++reach.ended201; break;
+    case 203: ++reach.ended203; break;
+    default: ++reach.ended215; break;
+  }
+}
+
+// What a run that exercises the library lacks: a routine never called, no input that
+// ended with 201 or with 215, or none that ran to its end. Empty when it lacks nothing.
+std::string shortcomings() {
+  std::string lacks;
+  std::string uncalled;
+  for (int r = 0; r < kRoutines; ++r) {
+    if (reach.routines[static_cast<std::size_t>(r)] == 0) uncalled += " " + std::to_string(r);
+  }
+  if (!uncalled.empty()) lacks += " routines never called:" + uncalled + ";";
+  if (reach.ended201 == 0) lacks += " no input ended with run-time error 201;";
+  if (reach.ended215 == 0) lacks += " no input ended with run-time error 215;";
+  if (reach.finished == 0) lacks += " no input ran to its end;";
+  return lacks;
+}
+
+// Prints the figures of the run; with DISPLAY_FUZZ_EXPECT_REACH set (as the corpus replay
+// and scripts/fuzz.sh set it) the process then fails unless the run called every routine,
+// saw both run-time errors and some input run to its end: a target that makes no call, or
+// a corpus that reaches little, must not pass.
+void atExit() {
+  std::uint64_t routinesCalled = 0;
+  for (const std::uint64_t n : reach.routines) routinesCalled += n != 0;
+  std::fprintf(stderr,
+               "display_fuzz: %llu calls in %llu inputs, %llu of %d routines called; inputs "
+               "ended: %llu at their end, %llu with 201, %llu with 203, %llu with 215\n",
+               static_cast<unsigned long long>(reach.calls),
+               static_cast<unsigned long long>(reach.inputs),
+               static_cast<unsigned long long>(routinesCalled), kRoutines,
+               static_cast<unsigned long long>(reach.finished),
+               static_cast<unsigned long long>(reach.ended201),
+               static_cast<unsigned long long>(reach.ended203),
+               static_cast<unsigned long long>(reach.ended215));
+  if (std::getenv("DISPLAY_FUZZ_EXPECT_REACH") == nullptr) return;
+  const std::string lacks = shortcomings();
+  if (lacks.empty()) return;
+  std::fprintf(stderr, "display_fuzz: FAILED: the run exercised too little:%s\n", lacks.c_str());
+  std::_Exit(1);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   morvane::rt::installHandlers();  // exhausted memory: run-time error 203, as in a program
-  std::atexit(printFigures);
+  std::atexit(atExit);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   headless::reset();
   resetForTests();
-  ++inputsRun;
+  ++reach.inputs;
   FuzzedDataProvider in(data, size);
   Surfaces s;
   try {
-    for (int n = 0; n < kMaxCalls && in.remaining_bytes() > 0; ++n) {
-      ++callsMade;
+    int n = 0;
+    for (; n < kMaxCalls && in.remaining_bytes() > 0; ++n) {
+      ++reach.calls;
       call(in, s);
     }
+    if (n > 0) ++reach.finished;
   } catch (const morvane::rt::ProcessEnd& end) {
     if (!documented(end)) {
       std::fprintf(stderr, "display_fuzz: an undocumented end: status %d, \"%s\"\n", end.status,
                    end.line.c_str());
       std::abort();
     }
+    countEnd(end);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "display_fuzz: an exception left the library: %s\n", e.what());
     std::abort();

@@ -80,9 +80,12 @@ class FileReading {
 };
 
 // Another thread does some work over and over while the caller, sleeping, watches the
-// process's CPU time of the work's kind grow by 200 ms and the other kind grow by less
-// than half as much: the times count every thread, each counts its own kind of time
-// only, and their units are 100 ns (no more CPU time than wall time on all cores).
+// process's CPU time of the work's kind grow by 200 ms and the other kind grow by less:
+// the times count every thread, each counts its own kind of time only, and their units
+// are 100 ns (no more CPU time than wall time on all cores). The other kind is only
+// required to grow less, not far less: where the machine is virtual and time is charged
+// by the tick, a system call's entry and return can be charged as the program's time in
+// large part (seen: 110 ms of the program's beside 210 ms of the system's).
 TEST(TimingTest, ProcessTimesCountTheSystemsAndTheProgramsTimeApart) {
   constexpr std::uint64_t kGrowth = 200 * 10'000;  // 200 ms, far more than the watching costs
   struct Case {
@@ -114,7 +117,7 @@ TEST(TimingTest, ProcessTimesCountTheSystemsAndTheProgramsTimeApart) {
     stop = true;
     worker.join();
     ASSERT_GE(grown(c.inSystem), kGrowth) << "the work's time never showed in the process's";
-    EXPECT_LT(grown(!c.inSystem), grown(c.inSystem) / 2);
+    EXPECT_LT(grown(!c.inSystem), grown(c.inSystem));
     const auto cores = std::max(1u, std::thread::hardware_concurrency());
     EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(wall).count() * cores * 10,
               static_cast<std::int64_t>(grown(c.inSystem)));

@@ -180,6 +180,29 @@ TEST_F(WindowsTest, ShowWindowMinimisesRestoresAndMaximises) {
   EXPECT_TRUE(SetForegroundWindow(hwnd));
 }
 
+// Before the pointer is first seen (it never moved), GetCursorPos puts it at the top-left
+// corner of the client area of the window made last; before it, or once it is gone, at the
+// screen's corner.
+TEST_F(WindowsTest, APointerNotSeenYetRestsAtTheNewestClientAreasCorner) {
+  POINT pt{-1, -1};
+  ASSERT_TRUE(GetCursorPos(&pt));
+  EXPECT_EQ(pt.x, 0);
+  EXPECT_EQ(pt.y, 0);
+  makeWindow(100, 100, 0, 0);                    // client area from (4, 26)
+  const HWND newest = makeWindow(50, 50, 300, 200);  // from (304, 226)
+  ASSERT_TRUE(GetCursorPos(&pt));
+  EXPECT_EQ(pt.x, 304);
+  EXPECT_EQ(pt.y, 226);
+  ASSERT_TRUE(DestroyWindow(newest));
+  ASSERT_TRUE(GetCursorPos(&pt));
+  EXPECT_EQ(pt.x, 0);
+  EXPECT_EQ(pt.y, 0);
+  headless::mouseMove(14, 36);
+  ASSERT_TRUE(GetCursorPos(&pt));
+  EXPECT_EQ(pt.x, 14);
+  EXPECT_EQ(pt.y, 36);
+}
+
 // As on Windows, the move is made a message when it is taken, which first sends
 // WM_SETCURSOR to the window under the pointer.
 TEST_F(WindowsTest, MouseMoveSetsTheCursorAndPostsClientCoordinates) {

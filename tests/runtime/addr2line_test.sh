@@ -13,6 +13,10 @@ echo "report: $report (status $status)"
 address=$(printf '%s\n' "$report" | sed -n 's/^Runtime error 201 at \$\([0-9A-F]*\).*/\1/p')
 [ -n "$address" ] || { echo "FAIL: no address in the report"; exit 1; }
 line=$(grep -n "the failing call" "$source" | cut -d: -f1)
+# One line, or the check below would take any line of the file, or the wrong one.
+case "$line" in
+  '' | *[!0-9]*) echo "FAIL: $(basename "$source") marks no one line as \"the failing call\""; exit 1 ;;
+esac
 where=$("$addr2line" -i -e "$program" "0x$address")
 echo "$addr2line -i -e $(basename "$program") 0x$address:"
 echo "$where"

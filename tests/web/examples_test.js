@@ -5,7 +5,7 @@
 // keys reach it as the example's source says (a click and a drag paint, a drag let go
 // off the window or out of the browser's focus ends, the wheel sizes the square and
 // moves it sideways, a digit picks the pen), and a click in the window then Esc ends
-// it, with status 0, which the page shows.
+// it, with status 0, which the page shows, and nothing more after it.
 //
 //   node examples_test.js SITE_DIR
 'use strict';
@@ -233,11 +233,17 @@ for (const e of examples) {
     assert.match(words, /Running at its own pace\./);
     if (e.responds) await e.responds(page);
     // A click gives the window the keyboard; Esc ends the example.
+    const corner = await pointOf(page, 10, 10);
     await page.mouse.click(...await pointOf(page, e.width - 20, e.height - 20));
     await page.keyboard.press('Escape');
     const ended = `${e.name} stopped (exit status 0).`;
     assert.ok(await eventually(async () => (await statusText(page)) === ended, 10000),
               `Esc did not end it: ${await statusText(page)}`);
+    // Ended, the page stays quiet whatever the visitor does to it.
+    await page.mouse.move(...corner, {steps: 3});
+    await page.keyboard.press('Escape');
+    await new Promise((r) => setTimeout(r, 300));
+    assert.equal(await statusText(page), ended);
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -4,19 +4,21 @@
 'use strict';
 const {spawn} = require('node:child_process');
 const path = require('node:path');
+const {PNG} = require('pngjs');
 const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(__dirname, '../..');
 
 // Starts a server of `folder` (scripts/serve-web.sh, on a free port); resolves to
-// {base, stop()} once it prints its address, `base` the folder's URL.
+// {address, base, stop()} once it prints its address, `base` the folder's URL.
 function serve(folder, ...options) {
   const server = spawn(path.join(root, 'scripts/serve-web.sh'), [folder, '0', ...options],
                        {stdio: ['ignore', 'pipe', 'inherit']});
   return new Promise((resolve, reject) => {
     server.on('error', reject);
-    server.on('exit', (code) => reject(new Error(`serve-web.sh ${folder} ended (status ${code})`)));
+    server.on('exit', (status) => reject(new Error(`serve-web.sh ${folder} ended with status ${status}`)));
     server.stdout.once('data', (line) => resolve({
+      address: String(line).trim(),
       base: String(line).trim().replace(/index\.html$/, ''),
       stop: () => server.kill(),
     }));
@@ -56,4 +58,37 @@ async function eventually(done, ms = 30000) {
   }
 }
 
-module.exports = {serve, launch, open, eventually};
+// A PNG as {width, height, at(x, y)} with colours 0x00BBGGRR, like the programs'.
+function decodePng(png) {
+  const {width, height, data} = PNG.sync.read(png);
+  return {
+    width,
+    height,
+    at(x, y) {
+      const i = (y * width + x) * 4;
+      return data[i] | data[i + 1] << 8 | data[i + 2] << 16;
+    },
+  };
+}
+
+// The canvas of the program's (first) window as the page shows it, from a screenshot;
+// null without one.
+async function shootCanvas(page) {
+  const canvas = await page.$('canvas');
+  if (!canvas) return null;
+  return decodePng(Buffer.from(await canvas.screenshot({type: 'png'})));
+}
+
+// The canvas of the program's (first) window as the page shows it, pixel (x, y) of the
+// window read at the middle of the screen pixels that show it (the page scales it);
+// null without one.
+async function shootWindow(page) {
+  const canvas = await page.$('canvas');
+  if (!canvas) return null;
+  const [width, height] = await canvas.evaluate((c) => [c.width, c.height]);
+  const shot = decodePng(Buffer.from(await canvas.screenshot({type: 'png'})));
+  const sx = shot.width / width, sy = shot.height / height;
+  return {width, height, at: (x, y) => shot.at(Math.floor((x + 0.5) * sx), Math.floor((y + 0.5) * sy))};
+}
+
+module.exports = {serve, launch, open, eventually, decodePng, shootCanvas, shootWindow};

@@ -18,38 +18,11 @@ const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {PNG} = require('pngjs');
 const harness = require('./page_harness.js');
-const {serve, eventually} = harness;
+const {serve, eventually, decodePng, shootWindow: shoot} = harness;
 
 const [siteDir, buildDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const node = [process.execPath, '--no-experimental-fetch'];
-
-// ---- Screenshots ----------------------------------------------------------------
-
-// A PNG as {width, height, at(x, y)} with colours 0x00BBGGRR, like the programs'.
-function decodePng(png) {
-  const {width, height, data} = PNG.sync.read(png);
-  return {
-    width,
-    height,
-    at(x, y) {
-      const i = (y * width + x) * 4;
-      return data[i] | data[i + 1] << 8 | data[i + 2] << 16;
-    },
-  };
-}
-
-// The canvas of the program's (first) window as the page shows it, pixel (x, y) of the
-// window read at the middle of the screen pixels that show it (the page scales it).
-async function shoot(page) {
-  const canvas = await page.$('canvas');
-  if (!canvas) return null;
-  const [width, height] = await canvas.evaluate((c) => [c.width, c.height]);
-  const shot = decodePng(Buffer.from(await canvas.screenshot({type: 'png'})));
-  const sx = shot.width / width, sy = shot.height / height;
-  return {width, height, at: (x, y) => shot.at(Math.floor((x + 0.5) * sx), Math.floor((y + 0.5) * sy))};
-}
 
 // ---- The programs' pictures ---------------------------------------------------------
 

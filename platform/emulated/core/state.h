@@ -156,6 +156,7 @@ class Platform {
   std::atomic<HCURSOR> currentCursor{0};                     // the cursor set by SetCursor
   std::atomic<LONG> cursorX{0}, cursorY{0};                  // last known pointer position (screen)
   std::atomic<HWND> capture{0};                              // the window with the capture (0: none)
+  std::atomic<HWND> newestWindow{0};                         // the window made last (0: none yet)
   std::atomic<WPARAM> heldKeys{0};                           // MK_ bits of buttons and keys held
   std::int64_t start;                                        // the driver's clock when the platform started, ns
   std::uint64_t epoch;                                       // distinguishes platform instances

@@ -279,6 +279,7 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
   const HWND hwnd = p.windows.add(win);
   if (hwnd == 0) return 0;
   win->hwnd = hwnd;
+  p.newestWindow.store(hwnd);
   if (!p.driver.createWindow(hwnd, win->clientOrigin.x, win->clientOrigin.y, win->picture.width,
                              win->picture.height, (style & WS_THICKFRAME) != 0, win->visible)) {
     p.windows.remove(hwnd);
@@ -429,10 +430,20 @@ HCURSOR SetCursor(HCURSOR cursor) {
   return previous;
 }
 
+// A pointer the backend has not seen yet (a page's before the first pointer event over it)
+// rests at the top-left corner of the client area of the window made last, as SDL's mouse
+// state (0, 0 in the window) gives it: a point every program can draw at. Once that window
+// is gone, or before there is one, at the screen's top-left corner.
 BOOL GetCursorPos(POINT* pt) {
   if (!pt) return kFalse;
   core::Platform& p = core::platform();
-  *pt = p.driver.cursorPosition();
+  const std::optional<POINT> seen = p.driver.cursorPosition();
+  if (seen) {
+    *pt = *seen;
+  } else {
+    const std::shared_ptr<Window> newest = p.windows.share(p.newestWindow.load());
+    *pt = newest && newest->alive.load() ? newest->clientOrigin : POINT{0, 0};
+  }
   p.cursorX.store(pt->x, std::memory_order_relaxed);
   p.cursorY.store(pt->y, std::memory_order_relaxed);
   return kTrue;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <optional>
 #include <thread>
 #include <mutex>
 #include <string>
@@ -87,7 +88,8 @@ class HeadlessDriver final : public Driver {
     return RECT{0, 0, screen_.cx, screen_.cy};
   }
   FrameMetrics frameMetrics() override { return kDefaultFrame; }
-  POINT cursorPosition() override {
+  // Where a test put the pointer last; nothing before it first did.
+  std::optional<POINT> cursorPosition() override {
     std::lock_guard lock(mutex_);
     return cursor_;
   }
@@ -100,13 +102,13 @@ class HeadlessDriver final : public Driver {
     std::this_thread::yield();
   }
 
-  // Back to the state at start: no windows, the default screen, the cursor at 0,0.
+  // Back to the state at start: no windows, the default screen, the pointer not seen yet.
   void reset() {
     std::lock_guard lock(mutex_);
     windows_.clear();
     zOrder_.clear();
     screen_ = kDefaultScreen;
-    cursor_ = POINT{0, 0};
+    cursor_.reset();
     held_ = 0;
     grab_ = 0;
     clock_ = headless::kClockStart.count();
@@ -128,19 +130,21 @@ class HeadlessDriver final : public Driver {
     cursor_ = POINT{x, y};
     return reportedWindow();
   }
-  // A button goes down or up where the pointer is; returns the pointer's position and the
-  // window the change is reported over.
-  std::pair<POINT, HWND> pressButton(bool down) {
+  // A button goes down or up with the pointer at `at` (where it is); returns the window the
+  // change is reported over.
+  HWND pressButton(POINT at, bool down) {
     std::lock_guard lock(mutex_);
+    cursor_ = at;
     const HWND over = reportedWindow();
     if (down && held_++ == 0) grab_ = over;
     if (!down && held_ > 0) --held_;
-    return {cursor_, over};
+    return over;
   }
-  // The pointer's position and the window the wheel's turn there is reported over.
-  std::pair<POINT, HWND> pointer() {
+  // The window the wheel's turn with the pointer at `at` (where it is) is reported over.
+  HWND turnWheel(POINT at) {
     std::lock_guard lock(mutex_);
-    return {cursor_, reportedWindow()};
+    cursor_ = at;
+    return reportedWindow();
   }
   std::vector<COLORREF> pixels(HWND hwnd) {
     std::lock_guard lock(mutex_);
@@ -168,13 +172,15 @@ class HeadlessDriver final : public Driver {
   // mutex_ held.
   HWND reportedWindow() const { return held_ > 0 ? grab_ : windowUnderCursor(); }
 
-  // The topmost shown window whose outer rectangle holds the pointer (0: none); mutex_ held.
+  // The topmost shown window whose outer rectangle holds the pointer (0: none); mutex_
+  // held, the pointer seen.
   HWND windowUnderCursor() const {
+    const POINT at = cursor_.value();
     for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
       const NativeWindow& n = windows_.at(*it);
       RECT outer{};
-      if (n.visible && !n.minimized && GetWindowRect(*it, &outer) && cursor_.x >= outer.left &&
-          cursor_.x < outer.right && cursor_.y >= outer.top && cursor_.y < outer.bottom) {
+      if (n.visible && !n.minimized && GetWindowRect(*it, &outer) && at.x >= outer.left &&
+          at.x < outer.right && at.y >= outer.top && at.y < outer.bottom) {
         return *it;
       }
     }
@@ -185,7 +191,7 @@ class HeadlessDriver final : public Driver {
   std::map<HWND, NativeWindow> windows_;      // the native windows
   std::vector<HWND> zOrder_;                  // bottom to top
   SIZE screen_ = kDefaultScreen;              // screen size in pixels
-  POINT cursor_{0, 0};                        // pointer position on the screen
+  std::optional<POINT> cursor_;               // pointer position on the screen (none: not seen yet)
   int held_ = 0;                              // mouse buttons held down
   HWND grab_ = 0;                             // the window the first of them went down in
   std::atomic<std::int64_t> clock_{headless::kClockStart.count()};  // the clock, ns
@@ -237,13 +243,24 @@ void keyPress(HWND hwnd, UINT vk, char typed) {
 
 void mouseMove(int x, int y) { core::coreEvents().mouseMoved(headlessDriver().moveCursor(x, y), x, y); }
 
+namespace {
+// Where the pointer is: where a test moved it, else where the core puts a pointer not seen yet.
+POINT pointerNow() {
+  POINT at{};
+  GetCursorPos(&at);
+  return at;
+}
+}  // namespace
+
 void mouseButton(MouseButton button, bool down) {
-  const auto [at, hwnd] = headlessDriver().pressButton(down);
+  const POINT at = pointerNow();
+  const HWND hwnd = headlessDriver().pressButton(at, down);
   core::coreEvents().mouseButton(hwnd, at.x, at.y, button, down);
 }
 
 void mouseWheel(int delta, bool horizontal) {
-  const auto [at, hwnd] = headlessDriver().pointer();
+  const POINT at = pointerNow();
+  const HWND hwnd = headlessDriver().turnWheel(at);
   core::coreEvents().mouseWheel(hwnd, at.x, at.y, delta, horizontal);
 }
 

@@ -23,8 +23,9 @@ namespace morvane::plat::headless {
 inline constexpr std::chrono::nanoseconds kClockStart = std::chrono::seconds(1024);
 
 // Destroys every window, class, context and object and restores the default
-// screen (1280x1024, frame 4 wide and 6 high, caption 20, cursor at 0,0) and the
-// clock (kClockStart): the platform as at start.
+// screen (1280x1024, frame 4 wide and 6 high, caption 20, the pointer not seen yet: it
+// rests where GetCursorPos says until mouseMove) and the clock (kClockStart): the
+// platform as at start.
 void reset();
 
 // Sets the clock to `time` since its start.

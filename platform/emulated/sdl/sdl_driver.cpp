@@ -297,7 +297,7 @@ class SdlDriver final : public Driver {
   // as `xdotool mousemove` does) moves no device, so SDL would go on giving the old
   // position. X is asked instead, once it is known (from the first window); before that
   // there is no window the position could matter to.
-  POINT cursorPosition() override {
+  std::optional<POINT> cursorPosition() override {
     POINT p{0, 0};
     onVideo([&] {
       if (const std::optional<POINT> asked = askX()) {

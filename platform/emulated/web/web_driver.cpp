@@ -33,7 +33,6 @@
 // The controls come from the page's main thread (morvane_web_control), which never
 // waits for a program thread; a hidden tab holds the program as a pause does.
 #include <emscripten.h>
-#include <emscripten/html5.h>
 #include <emscripten/threading.h>
 
 #include <algorithm>
@@ -227,7 +226,11 @@ class WebDriver final : public Driver {
 
   FrameMetrics frameMetrics() override { return kFrame; }
 
-  POINT cursorPosition() override { return POINT{cursorX_.load(), cursorY_.load()}; }
+  // Where the latest pointer event was; nothing before the first.
+  std::optional<POINT> cursorPosition() override {
+    if (!cursorSeen_) return std::nullopt;
+    return POINT{cursorX_.load(), cursorY_.load()};
+  }
 
   void setArrowCursor(bool arrow) override {
     onMain([&] { EM_ASM({ morvaneWeb.setArrowCursor($0); }, arrow); });
@@ -306,16 +309,12 @@ class WebDriver final : public Driver {
                 std::max(a.bottom, b.bottom)};
   }
 
-  // Starts the refresh callbacks (main thread, once).
+  // Starts the refresh callbacks (main thread, once): morvane_web_refresh() at each
+  // display refresh until the program ends.
   void startRefreshes() {
     if (refreshing_) return;
     refreshing_ = true;
-    emscripten_request_animation_frame_loop(
-        +[](double, void* driver) -> EM_BOOL {
-          static_cast<WebDriver*>(driver)->refresh();
-          return EM_TRUE;
-        },
-        this);
+    EM_ASM({ morvaneWeb.startRefreshes(); });
   }
 
   // Draws the pending part of one window's picture (main thread; both mutexes held). A
@@ -370,6 +369,7 @@ class WebDriver final : public Driver {
     }
     cursorX_ = origin.x + e.a;
     cursorY_ = origin.y + e.b;
+    cursorSeen_ = true;
     return POINT{cursorX_, cursorY_};
   }
 
@@ -401,6 +401,7 @@ class WebDriver final : public Driver {
   std::map<HWND, POINT> origins_;        // each window's client origin on the core's screen
   std::vector<Event> events_;            // queued by the page, not yet delivered
   std::atomic<int> cursorX_{0}, cursorY_{0};  // last pointer position on the core's screen
+  std::atomic<bool> cursorSeen_{false};       // a pointer event came: cursorX_, cursorY_ hold
   bool refreshing_ = false;              // the refresh callbacks run (main thread only)
   PassGate gate_;                        // where the page's controls hold the program
   std::vector<std::uint32_t> rgba_;      // the rectangle being drawn, as the canvas takes it
@@ -429,6 +430,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void morvane_web_control(int what, int value) {
   using namespace morvane::plat;
   webDriver().control(static_cast<Control>(what), value);
 }
+
+// Draws what is pending of every window (the page, at each display refresh).
+extern "C" EMSCRIPTEN_KEEPALIVE void morvane_web_refresh() { morvane::plat::webDriver().refresh(); }
 
 // Draws every window whole at the next refresh (the page's tab shows again).
 extern "C" EMSCRIPTEN_KEEPALIVE void morvane_web_redraw() { morvane::plat::webDriver().redrawAll(); }

@@ -103,13 +103,33 @@ var morvaneWeb = {
     morvaneWeb.layout();
   },
 
-  send: function(hwnd, kind, a, b, c, d) { _morvane_web_event(hwnd, kind, a, b, c || 0, d || 0); },
+  // True once the program has ended (returned from main, exited or aborted): from then on
+  // the page calls nothing of the program's module, whose run-time is gone (a build with
+  // assertions, one with no build type say, would abort at such a call).
+  ended: function() { return ABORT || runtimeExited; },
+
+  send: function(hwnd, kind, a, b, c, d) {
+    if (!morvaneWeb.ended()) _morvane_web_event(hwnd, kind, a, b, c || 0, d || 0);
+  },
 
   // Tells the program's driver a control of the page (kPause, kStep, kRate, kHidden).
-  control: function(what, value) { _morvane_web_control(what, value); },
+  control: function(what, value) { if (!morvaneWeb.ended()) _morvane_web_control(what, value); },
 
-  // The passes the program made so far.
-  passes: function() { return _morvane_web_passes(); },
+  // The passes the program made so far (at its end, when it has ended).
+  passes: function() {
+    if (!morvaneWeb.ended()) morvaneWeb.passesMade = _morvane_web_passes();
+    return morvaneWeb.passesMade || 0;
+  },
+
+  // Draws what is pending of every window at each display refresh, until the program ends.
+  startRefreshes: function() {
+    var refresh = function() {
+      if (morvaneWeb.ended()) return;
+      _morvane_web_refresh();
+      requestAnimationFrame(refresh);
+    };
+    requestAnimationFrame(refresh);
+  },
 
   // The character a key types (0: none), as a Windows-1252 code.
   typed: function(e) {
@@ -143,7 +163,7 @@ var morvaneWeb = {
     var visibility = function() {
       morvaneWeb.control(morvaneWeb.kHidden, document.hidden ? 1 : 0);
       if (document.hidden) morvaneWeb.releaseAll();
-      else _morvane_web_redraw();
+      else if (!morvaneWeb.ended()) _morvane_web_redraw();
     };
     document.addEventListener('visibilitychange', visibility);
     if (document.hidden) visibility();
