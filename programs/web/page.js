@@ -24,9 +24,10 @@ var morvanePage = {
   note: '',  // said after the state in the controls' line for a while (see tell())
   // The zooms on offer: 'fit' or CSS pixels per window pixel.
   zooms: ['fit', 1, 2, 3, 4],
-  // What the page keeps across a restart (sessionStorage key) and the one reload that
-  // installs the isolation worker.
-  kSettings: 'morvane-settings',
+  // What the page keeps across a restart (sessionStorage key, followed by the page's
+  // path: each page keeps its own, as each starts at its own speed) and the one reload
+  // that installs the isolation worker.
+  kSettings: 'morvane-settings:',
   kIsolationReload: 'morvane-isolation-reload',
 
   settings: {rate: 0, zoom: 'fit'},  // the speed (passes a second, 0: own pace) and the zoom
@@ -119,7 +120,7 @@ var morvanePage = {
     var why = morvanePage.missing();
     if (why) return morvanePage.refuse(program + ': ' + why);
     try {
-      var kept = JSON.parse(sessionStorage.getItem(morvanePage.kSettings));
+      var kept = JSON.parse(sessionStorage.getItem(morvanePage.kSettings + location.pathname));
       if (kept) morvanePage.settings = kept;
     } catch (e) { /* nothing kept */ }
     self.Module = {
@@ -205,7 +206,7 @@ var morvanePage = {
   },
 
   keep: function() {
-    sessionStorage.setItem(morvanePage.kSettings, JSON.stringify(morvanePage.settings));
+    sessionStorage.setItem(morvanePage.kSettings + location.pathname, JSON.stringify(morvanePage.settings));
   },
 
   // Shows the windows on the whole screen, or back in the page. A browser may refuse

@@ -308,13 +308,24 @@ async function control(page, id) {
   await button.click();
 }
 
+// Waits until the pause holds the program with every step granted made, then for the
+// page's next few display refreshes (which draw what those passes drew).
+async function settled(page) {
+  assert.ok(await eventually(() => page.evaluate(() => morvaneWeb.held()), 10000), 'the program is not held');
+  await page.evaluate(() => new Promise((r) => {
+    const frames = (n) => (n ? requestAnimationFrame(() => frames(n - 1)) : r());
+    frames(3);
+  }));
+}
+
 // The step a whole panel shows now (stepping a paused program until one shows).
 async function pausedStep(page, p) {
   const size = {width: p.width, height: p.height};
-  let image = null;
+  await settled(page);
+  let image = await shoot(page);
   for (let i = 0; i < 20 && !wholePanel(image, p, size); ++i) {
     await control(page, 'step');
-    await new Promise((r) => setTimeout(r, 300));
+    await settled(page);
     image = await shoot(page);
   }
   assert.ok(wholePanel(image, p, size), `${p.name}: no whole panel after 20 steps`);
@@ -356,7 +367,7 @@ for (const p of programs) {
   });
 }
 
-test('the slowest speed makes about one pass a second; restart gives a new world at the same speed', async () => {
+test('the slowest speed makes about one pass a second, a pause during a pass lets none follow; restart gives a new world at the same speed, kept for this page only', async () => {
   const p = programs[0];
   const page = await open(site.base + p.name + '.html');
   const before = worldPixels(await shotWithWorld(page, p), p);
@@ -385,6 +396,10 @@ test('the slowest speed makes about one pass a second; restart gives a new world
   const after = worldPixels(await shotWithWorld(page, p), p);
   const same = after.filter((c, i) => c === before[i]).length;
   assert.ok(same < after.length * 0.95, `the restarted world is the old one (${same} of ${after.length} pixels the same)`);
+  // Another program's page in the same tab starts at its own speed, not at this one's.
+  await page.goto(site.base + programs[1].name + '.html');
+  await page.waitForSelector('#morvane-speed:not([disabled])');
+  assert.equal(await page.$eval('#morvane-speed', (e) => e.value), '0', 'another page took this one\'s speed');
   assert.deepEqual(page.errors, []);
   await page.close();
 });

@@ -118,7 +118,9 @@ class PassGate {
     std::unique_lock lock(mutex_);
     for (;;) {
       if (hidden_ || (paused_ && steps_ == 0)) {
+        ++waiting_;
         changed_.wait(lock);
+        --waiting_;
         continue;
       }
       const Clock::time_point due = last_ + interval_;
@@ -139,6 +141,13 @@ class PassGate {
     return passes_;
   }
 
+  // True while paused, with no step left to let through, and a program thread waits
+  // here: the passes granted are over and what they drew is in the windows' pictures.
+  bool held() {
+    std::lock_guard lock(mutex_);
+    return paused_ && steps_ == 0 && waiting_ > 0;
+  }
+
  private:
   std::mutex mutex_;                       // guards everything below
   std::condition_variable changed_;        // a control changed
@@ -148,6 +157,7 @@ class PassGate {
   std::chrono::microseconds interval_{0};  // least time between two passes (0: none)
   Clock::time_point last_{};               // when the latest pass was let through
   std::int64_t passes_ = 0;                // passes let through so far
+  int waiting_ = 0;                        // program threads waiting for the pause to end
 };
 
 class WebDriver final : public Driver {
@@ -256,6 +266,7 @@ class WebDriver final : public Driver {
 
   // Passes the program made so far (any thread).
   std::int64_t passes() { return gate_.passes(); }
+  bool held() { return gate_.held(); }
 
   // Queues an event of the page's handlers (main thread).
   void queue(HWND hwnd, EventKind kind, int a, int b, int c, int d) {
@@ -441,3 +452,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void morvane_web_redraw() { morvane::plat::webDr
 extern "C" EMSCRIPTEN_KEEPALIVE double morvane_web_passes() {
   return static_cast<double>(morvane::plat::webDriver().passes());
 }
+
+// True while the page's pause holds the program with no step left (the page's tests wait
+// for it before they read what a step drew).
+extern "C" EMSCRIPTEN_KEEPALIVE int morvane_web_held() { return morvane::plat::webDriver().held() ? 1 : 0; }

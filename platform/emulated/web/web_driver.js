@@ -121,6 +121,9 @@ var morvaneWeb = {
     return morvaneWeb.passesMade || 0;
   },
 
+  // True while the page's pause holds the program, every step granted made.
+  held: function() { return !morvaneWeb.ended() && _morvane_web_held() !== 0; },
+
   // Draws what is pending of every window at each display refresh, until the program ends.
   startRefreshes: function() {
     var refresh = function() {
