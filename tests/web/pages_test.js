@@ -284,6 +284,43 @@ for (const p of programs.filter((q) => q.windowed)) {
       const [message, wParam] = await last();
       return message === WM_KEYUP && wParam === 0x4B;
     }, 10000), `the key K did not reach the program: last message ${await last()}`);
+    // A drag let go where the page cannot see it ends for the program all the same, each
+    // way at once, with no move after it: let go off the window (the canvas holds the
+    // pointer's capture), while the tab was in the background, while the browser window
+    // had lost the focus (a blur: a headless browser has no other window to take it), and
+    // never heard at all (the next move shows the button up).
+    const WM_LBUTTONDOWN = 0x0201, WM_MOUSEMOVE = 0x0200, MK_LBUTTON = 1;
+    const hears = async (message, what) => assert.ok(await eventually(async () => {
+      const [m, w] = await last();
+      return m === message && (w & MK_LBUTTON) === 0;
+    }, 10000), `${what}: last message ${await last()}`);
+    const [x, y] = [box.x + 100, box.y + 100];
+    const press = async () => {
+      await page.mouse.move(x, y);
+      await page.mouse.down();
+      assert.ok(await eventually(async () => (await last())[0] === WM_LBUTTONDOWN, 10000), `no press: ${await last()}`);
+    };
+    await press();
+    await page.mouse.move(box.x + box.width + 40, y + 20, {steps: 4});
+    await page.mouse.up();
+    await hears(WM_LBUTTONUP, 'let go off the window');
+    await press();
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await other.close();
+    await page.bringToFront();
+    await hears(WM_LBUTTONUP, 'let go while the tab was in the background');
+    await page.mouse.up();  // the page's record of the button; the program heard its release
+    await press();
+    await page.evaluate(() => dispatchEvent(new FocusEvent('blur')));
+    await hears(WM_LBUTTONUP, 'let go while the browser window had lost the focus');
+    await page.mouse.up();
+    const devtools = await page.createCDPSession();
+    await devtools.send('Input.dispatchMouseEvent', {type: 'mousePressed', x, y, button: 'left', buttons: 1, clickCount: 1});
+    assert.ok(await eventually(async () => (await last())[0] === WM_LBUTTONDOWN, 10000), `no press: ${await last()}`);
+    await devtools.send('Input.dispatchMouseEvent', {type: 'mouseMoved', x: x + 10, y, buttons: 0});
+    await hears(WM_MOUSEMOVE, 'a release never heard, then a move with the button up');
+    await devtools.send('Input.dispatchMouseEvent', {type: 'mouseReleased', x: x + 10, y, button: 'left', buttons: 0, clickCount: 1});
     // The browser's own keys: seen after the canvas's handlers, none cancelled; Tab
     // takes the keyboard out of the canvas.
     await page.evaluate(() => {

@@ -165,11 +165,11 @@ var morvaneWeb = {
     // canvas is drawn whole again (the browser may have dropped what it showed).
     var visibility = function() {
       morvaneWeb.control(morvaneWeb.kHidden, document.hidden ? 1 : 0);
-      if (document.hidden) morvaneWeb.releaseAll();
-      else if (!morvaneWeb.ended()) _morvane_web_redraw();
+      if (!document.hidden && !morvaneWeb.ended()) _morvane_web_redraw();
     };
     document.addEventListener('visibilitychange', visibility);
     if (document.hidden) visibility();
+    // The browser window loses the focus also when its tab goes to the background.
     addEventListener('blur', morvaneWeb.releaseAll);
   },
 
