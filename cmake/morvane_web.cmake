@@ -91,15 +91,25 @@ if(NOT _morvane_deferred)  # once, however often the package is found
   endif()
 endif()
 
-# morvane_add_web_page(<target> [ABOUT <html>] [DETAILS_FILE <file>] [HOME <html>])
+# morvane_add_web_page(<target> [ABOUT <html>] [DETAILS_FILE <file>] [HOME <html>]
+#                      [DESCRIPTION <text>] [PASS <one> <many>] [STEP <passes>]
+#                      [RATE <passes a second>] [RESTART <text>] [SCREEN <width> <height>])
 # Writes <name>.html beside the program's <name>.js (and .wasm, .worker.js) when the
 # target is built, with the page's assets: the page starts the program, its windows
 # are canvases. ABOUT is the paragraph at the top of the page (HTML allowed); the
 # contents of DETAILS_FILE, an HTML fragment, go below the windows; HOME goes before
-# the program's name in the page's heading (a link to a site's index, say). Serve the folder
-# with the headers of cross-origin isolation, which WebAssembly threads need.
+# the program's name in the page's heading (a link to a site's index, say);
+# DESCRIPTION is what a search engine shows of the page (default: ABOUT's words).
+# The page's controls hold the program where it pauses (its DELAY); each pause ends one
+# pass of its loop, which the page calls by PASS's words (default: frame, frames).
+# Step lets STEP passes through (default 1); the speed starts at RATE passes a second at
+# most (default 0: the program's own pace); RESTART says what Restart gives (default:
+# the program started again). SCREEN is the screen the program sees, in pixels (default:
+# the part of the page where the windows go). Serve the folder with the headers of
+# cross-origin isolation, which WebAssembly threads need.
 function(morvane_add_web_page target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ABOUT;DETAILS_FILE;HOME" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg ""
+                        "ABOUT;DETAILS_FILE;HOME;DESCRIPTION;STEP;RATE;RESTART" "PASS;SCREEN")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "morvane_add_web_page: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -117,11 +127,55 @@ function(morvane_add_web_page target)
   if(arg_DETAILS_FILE)
     file(READ "${arg_DETAILS_FILE}" details)
   endif()
+  if(NOT DEFINED arg_DESCRIPTION)
+    string(REGEX REPLACE "<[^>]*>" "" arg_DESCRIPTION "${arg_ABOUT}")
+  endif()
+  string(REPLACE "\"" "&quot;" description "${arg_DESCRIPTION}")
+  if(NOT arg_PASS)
+    set(arg_PASS frame frames)
+  endif()
+  list(LENGTH arg_PASS words)
+  if(NOT words EQUAL 2)
+    message(FATAL_ERROR "morvane_add_web_page: PASS takes two words (one, many): ${arg_PASS}")
+  endif()
+  if(NOT DEFINED arg_RESTART)
+    set(arg_RESTART "The program started again")
+  endif()
+  string(REPLACE "\"" "&quot;" restart "${arg_RESTART}")
+  # What page.js takes from the page's maker, as a script's object.
+  list(GET arg_PASS 0 one)
+  list(GET arg_PASS 1 many)
+  foreach(word one many)
+    string(REPLACE "\\" "\\\\" ${word} "${${word}}")
+    string(REPLACE "'" "\\'" ${word} "${${word}}")
+  endforeach()
+  set(options "{pass: ['${one}', '${many}']")
+  foreach(number STEP RATE)
+    if(DEFINED arg_${number})
+      if(NOT arg_${number} MATCHES "^[0-9]+$")
+        message(FATAL_ERROR "morvane_add_web_page: ${number} takes a whole number: ${arg_${number}}")
+      endif()
+      string(TOLOWER ${number} key)
+      string(APPEND options ", ${key}: ${arg_${number}}")
+    endif()
+  endforeach()
+  if(arg_SCREEN)
+    if(NOT arg_SCREEN MATCHES "^[1-9][0-9]*;[1-9][0-9]*$")
+      message(FATAL_ERROR "morvane_add_web_page: SCREEN takes a width and a height: ${arg_SCREEN}")
+    endif()
+    list(JOIN arg_SCREEN ", " size)
+    string(APPEND options ", screen: [${size}]")
+  endif()
+  string(APPEND options "}")
+
   file(READ "${pages}/program.html" html)
   string(REPLACE "@PROGRAM@" "${name}" html "${html}")
   string(REPLACE "@ABOUT@" "${arg_ABOUT}" html "${html}")
   string(REPLACE "@DETAILS@" "${details}" html "${html}")
   string(REPLACE "@HOME@" "${arg_HOME}" html "${html}")
+  string(REPLACE "@DESCRIPTION@" "${description}" html "${html}")
+  string(REPLACE "@RESTART@" "${restart}" html "${html}")
+  string(REPLACE "@OPTIONS@" "${options}" html "${html}")
   set(staged "${CMAKE_CURRENT_BINARY_DIR}/morvane_pages/${target}.html")
   file(WRITE "${staged}" "${html}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${pages}/program.html"

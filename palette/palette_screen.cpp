@@ -200,6 +200,9 @@ void PaletteScreen::textAt(std::int16_t x, std::int16_t y, std::string_view text
     left += font.width;
   }
   if (changed) markDirty(x, y, std::min(left, width_), std::min(y + font.height, height_));
+  // The glyphs are our own pixels: the window's text, as text, is told apart.
+  const plat::RECT box{x, y, left, y + font.height};
+  plat::NoteWindowText(window_, &box, text.data(), (left - x) / font.width);
 }
 
 namespace {

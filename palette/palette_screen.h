@@ -112,7 +112,8 @@ class PaletteScreen {
   void bar(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2);
 
   // Draws `text` in the 8 by 8 font, top-left corner at (x, y), glyph pixels only, in
-  // kDrawColour; nothing when x or y is negative.
+  // kDrawColour, and tells the platform the window shows it (NoteWindowText); nothing
+  // when x or y is negative.
   void textAt(std::int16_t x, std::int16_t y, std::string_view text);
 
   // The drawing area's size in pixels (0 before open()).

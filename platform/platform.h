@@ -570,6 +570,15 @@ BOOL GetTextExtentPointA(HDC dc, const char* text, int count, SIZE* size);
 // background colour first.
 BOOL TextOutA(HDC dc, int x, int y, const char* text, int count);
 
+// Says that `count` characters of `text` now show in the rectangle `box` of the window's
+// client area, drawn there by other means than TextOutA (pixel by pixel, say), so that a
+// backend which offers a window's text as text (a web page, for a screen reader) lists
+// them as it lists what TextOutA draws. The text stays until other text is drawn or said
+// over it (a fill or a copy over it does not take it away: its pixels may come that
+// way). Any thread may call it; FALSE for no window. Windows has no such service: there
+// it only checks the window.
+BOOL NoteWindowText(HWND hwnd, const RECT* box, const char* text, int count);
+
 // Sets the text colour; returns the previous one.
 COLORREF SetTextColor(HDC dc, COLORREF colour);
 

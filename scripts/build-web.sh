@@ -37,7 +37,8 @@ echo "   $build/package/$top.zip ($(du -h "$build/package/$top.zip" | cut -f1))"
 
 echo "== building the examples out of tree against $top.zip"
 emcmake cmake -S "$root/examples" -B "$build/examples" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
-  -Dmorvane_DIR="$build/package/$top/lib/cmake/morvane" >/dev/null
+  -Dmorvane_DIR="$build/package/$top/lib/cmake/morvane" \
+  '-DMORVANE_EXAMPLES_HOME=<a href="index.html">morvane</a> /&nbsp;' >/dev/null
 cmake --build "$build/examples" -j"$(nproc)"
 
 # The site: every page with its program and assets, and the index.

@@ -171,6 +171,10 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int count) {
   return boolOf(::TextOutA(native<::HDC>(dc), x, y, text, count));
 }
 
+BOOL NoteWindowText(HWND hwnd, const RECT* box, const char* text, int count) {
+  return boolOf(box && (text || count == 0) && count >= 0 && ::IsWindow(native<::HWND>(hwnd)));
+}
+
 COLORREF SetTextColor(HDC dc, COLORREF colour) {
   return ::SetTextColor(native<::HDC>(dc), colour);
 }

@@ -10,16 +10,24 @@
 //
 // The controls act through the driver (morvaneWeb.control): pause and step hold the
 // program's thread at its pause once a pass, the speed spaces its passes. Their keys,
-// taken while the keyboard is not in the program's window: P pause or resume, N one
-// pass while paused, R restart, - slower, + faster, Z the next zoom, F full screen.
+// taken while the keyboard is not in the program's window: P pause or resume, N step
+// while paused, R restart, - slower, + faster, Z the next zoom, F full screen.
+//
+// What the page's maker chose (morvane_add_web_page) comes as `options`: the words for
+// one pass and for several (`pass`), the passes a step lets through (`step`), the
+// speed a run starts at (`rate`, passes a second, 0: the program's own pace), the
+// screen the program sees (`screen`, [width, height]; null: the page's area).
 var morvanePage = {
   // The speeds on offer, in passes a second (0: the program's own pace), fastest first.
-  speeds: [0, 30, 10, 3, 1],
+  speeds: [0, 60, 30, 10, 3, 1],
+  options: {pass: ['frame', 'frames'], step: 1, rate: 0, screen: null},
+  note: '',  // said after the state in the controls' line for a while (see tell())
   // The zooms on offer: 'fit' or CSS pixels per window pixel.
   zooms: ['fit', 1, 2, 3, 4],
-  // What the page keeps across a restart (sessionStorage key) and the one reload that
-  // installs the isolation worker.
-  kSettings: 'morvane-settings',
+  // What the page keeps across a restart (sessionStorage key, followed by the page's
+  // path: each page keeps its own, as each starts at its own speed) and the one reload
+  // that installs the isolation worker.
+  kSettings: 'morvane-settings:',
   kIsolationReload: 'morvane-isolation-reload',
 
   settings: {rate: 0, zoom: 'fit'},  // the speed (passes a second, 0: own pace) and the zoom
@@ -85,19 +93,34 @@ var morvanePage = {
     return true;
   },
 
+  // Says why the program cannot run; the controls stay disabled.
   refuse: function(why) {
     morvanePage.say(why);
     morvanePage.state('');
     console.error(why);
   },
 
-  // Runs `program` (its .js beside the page) with the command-line arguments `args`.
-  start: function(program, args) {
+  // Runs `program` (its .js beside the page) with the command-line arguments `args` and
+  // the page maker's `options` (see above).
+  start: function(program, args, options) {
+    for (var o in options || {}) morvanePage.options[o] = options[o];
+    morvanePage.settings.rate = morvanePage.options.rate;
+    if (morvanePage.speeds.indexOf(morvanePage.options.rate) < 0) {
+      morvanePage.speeds.push(morvanePage.options.rate);
+      morvanePage.speeds.sort(function(a, b) { return (a || Infinity) < (b || Infinity) ? 1 : -1; });
+    }
+    if (location.protocol === 'file:') {
+      return morvanePage.refuse(
+          'This page was opened as a file. A browser runs its program only when a web server ' +
+          'sends it: serve this folder (scripts/serve-web.sh FOLDER in morvane\'s sources, or ' +
+          'python3 -m http.server in the folder) and open the page at the address the server ' +
+          'gives (http://localhost:...).');
+    }
     if (morvanePage.isolate()) return;
     var why = morvanePage.missing();
     if (why) return morvanePage.refuse(program + ': ' + why);
     try {
-      var kept = JSON.parse(sessionStorage.getItem(morvanePage.kSettings));
+      var kept = JSON.parse(sessionStorage.getItem(morvanePage.kSettings + location.pathname));
       if (kept) morvanePage.settings = kept;
     } catch (e) { /* nothing kept */ }
     self.Module = {
@@ -113,6 +136,9 @@ var morvanePage = {
       // without windows has no driver, and the page no controls for it).
       onRuntimeInitialized: function() {
         if (typeof morvaneWeb === 'undefined' || !morvanePage.element('morvane-controls')) return;
+        if (morvanePage.options.screen) {
+          morvaneWeb.screen = {width: morvanePage.options.screen[0], height: morvanePage.options.screen[1]};
+        }
         morvanePage.wire();
         morvanePage.running = true;
         morvanePage.setRate(morvanePage.settings.rate);
@@ -152,9 +178,9 @@ var morvanePage = {
     morvanePage.showControls();
   },
 
-  // Lets one pass through while paused.
+  // Lets a step's passes through while paused.
   step: function() {
-    if (morvanePage.running && morvanePage.paused) morvaneWeb.control(morvaneWeb.kStep, 1);
+    if (morvanePage.running && morvanePage.paused) morvaneWeb.control(morvaneWeb.kStep, morvanePage.options.step);
   },
 
   // At most `rate` passes a second (0: the program's own pace).
@@ -180,13 +206,36 @@ var morvanePage = {
   },
 
   keep: function() {
-    sessionStorage.setItem(morvanePage.kSettings, JSON.stringify(morvanePage.settings));
+    sessionStorage.setItem(morvanePage.kSettings + location.pathname, JSON.stringify(morvanePage.settings));
   },
 
+  // Shows the windows on the whole screen, or back in the page. A browser may refuse
+  // (no click or key just before, a tab in the background): the controls' line says so.
   fullScreen: function() {
     var place = morvanePage.element('morvane-windows');
-    if (document.fullscreenElement) document.exitFullscreen();
-    else if (place.requestFullscreen) place.requestFullscreen();
+    var asked = document.fullscreenElement ? document.exitFullscreen()
+                                           : place.requestFullscreen && place.requestFullscreen();
+    if (asked && asked.catch) {
+      asked.catch(function(error) {
+        morvanePage.tell('The browser refused full screen (' + (error && error.message || error) + ').');
+      });
+    }
+  },
+
+  // Says `text` after the state in the controls' line, for a few seconds.
+  tell: function(text) {
+    morvanePage.note = text;
+    morvanePage.showControls();
+    clearTimeout(morvanePage.noteTimer);
+    morvanePage.noteTimer = setTimeout(function() {
+      morvanePage.note = '';
+      morvanePage.showControls();
+    }, 5000);
+  },
+
+  // `n` passes, in the page maker's words.
+  passes: function(n) {
+    return n + ' ' + morvanePage.options.pass[n === 1 ? 0 : 1];
   },
 
   // The next speed one way (+1 slower, -1 faster), or the next zoom.
@@ -201,17 +250,18 @@ var morvanePage = {
     var pause = e('morvane-pause');
     pause.textContent = morvanePage.paused ? 'Resume' : 'Pause';
     pause.disabled = e('morvane-speed').disabled = !morvanePage.running;
-    e('morvane-zoom').disabled = false;
+    e('morvane-zoom').disabled = e('morvane-restart').disabled = e('morvane-fullscreen').disabled = false;
     e('morvane-step').disabled = !(morvanePage.running && morvanePage.paused);
     e('morvane-speed').value = String(morvanePage.settings.rate);
     e('morvane-zoom').value = String(morvanePage.settings.zoom);
     var rate = morvanePage.settings.rate;
-    morvanePage.state(
-        !morvanePage.running ? 'Stopped.' :
-        morvanePage.paused ? 'Paused: Step makes one pass.' :
+    var state = !morvanePage.running ? 'Stopped.' :
+        morvanePage.paused ? 'Paused: Step makes ' + morvanePage.passes(morvanePage.options.step) + '.' :
         !morvanePage.shown ? 'Starting...' :
-        rate ? 'Running, at most ' + rate + (rate === 1 ? ' pass' : ' passes') + ' a second.' :
-        'Running at its own pace.', morvanePage.running && !morvanePage.paused && !morvanePage.shown);
+        rate ? 'Running, at most ' + morvanePage.passes(rate) + ' a second.' :
+        'Running at its own pace.';
+    morvanePage.state(state + (morvanePage.note ? ' ' + morvanePage.note : ''),
+                      morvanePage.running && !morvanePage.paused && !morvanePage.shown);
   },
 
   // Wires the controls and their keys (once, before the program starts).
@@ -219,8 +269,11 @@ var morvanePage = {
     var e = morvanePage.element;
     var speed = e('morvane-speed');
     morvanePage.speeds.forEach(function(rate) {
-      speed.add(new Option(rate ? rate + (rate === 1 ? ' pass/s' : ' passes/s') : 'its own pace', String(rate)));
+      speed.add(new Option(rate ? morvanePage.passes(rate) + '/s' : 'its own pace', String(rate)));
     });
+    var step = morvanePage.options.step;
+    e('morvane-step').title = (step === 1 ? 'One ' + morvanePage.options.pass[0] : morvanePage.passes(step)) +
+                              ' while paused (N)';
     var zoom = e('morvane-zoom');
     morvanePage.zooms.forEach(function(z) { zoom.add(new Option(z === 'fit' ? 'fit' : z + 'x', String(z))); });
     e('morvane-pause').onclick = function() { morvanePage.setPaused(!morvanePage.paused); };

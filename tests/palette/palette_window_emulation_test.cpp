@@ -1,7 +1,8 @@
 // The palette facility's window as the emulation's headless driver shows it: what the
-// user sees, a minimised window and a closed one.
+// user sees, its text, a minimised window and a closed one.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "palette_test_support.h"
@@ -33,6 +34,23 @@ TEST_F(OpenScreenTest, WindowShowsTheCopyPromptly) {
   };
   EXPECT_TRUE(eventually(matches));
   EXPECT_EQ(colourOf(2), plat::headless::windowPixels(screen.window())[kWidth + 1]);
+}
+
+// The lines of text the facility paints are the window's text as well (a page lists
+// them): a new value at a line's place replaces it, clipped at the area's edge; the
+// window showing their pixels keeps them.
+TEST_F(OpenScreenTest, TheWindowsTextIsTheLinesPainted) {
+  screen.textAt(210, 110, "outstep:2");
+  screen.textAt(210, 100, "size   :200");
+  screen.textAt(210, 130, "step   :708");
+  screen.bar(270, 130, 350, 140);
+  screen.textAt(210, 130, "step   :710");
+  screen.textAt(kWidth - 16, 0, "cut off");
+  const std::string lines = "cu\nsize   :200\noutstep:2\nstep   :710\n";
+  EXPECT_EQ(plat::headless::windowText(screen.window()), lines);
+  const int shown = plat::headless::presentCount(screen.window());
+  ASSERT_TRUE(eventually([&] { return plat::headless::presentCount(screen.window()) > shown; }));
+  EXPECT_EQ(plat::headless::windowText(screen.window()), lines);
 }
 
 TEST_F(OpenScreenTest, RestoredWindowShowsThePictureAgain) {

@@ -1,4 +1,9 @@
 // Text on contexts: glyph pixels, background modes, extents, fonts and metrics.
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "core/state.h"
 #include "fonts/fonts.h"
 #include "headless/headless.h"
 #include "test_support.h"
@@ -114,6 +119,70 @@ TEST_F(TextTest, TextOnAWindowContextShowsInTheWindow) {
       ASSERT_EQ(px[y * 16 + x], set ? kInk : kPaper) << x << "," << y;
     }
   }
+}
+
+// The window's text as a page lists it: the lines drawn on a surface go with its pixels
+// when the surface is copied to the window (stretched, at their place), a line drawn
+// over another replaces it, a fill or an opaque copy over a whole line drops it.
+TEST_F(TextTest, TheWindowsLinesOfTextFollowTheirPixels) {
+  const HWND hwnd = makeWindow(200, 100);
+  const HDC window = GetDC(hwnd);
+  const HDC main = CreateCompatibleDC(window);
+  SelectObject(main, CreateCompatibleBitmap(window, 200, 100));
+  ASSERT_TRUE(TextOutA(main, 0, 40, "step   :708", 11));
+  ASSERT_TRUE(TextOutA(main, 0, 20, "size   :200", 11));
+  ASSERT_TRUE(TextOutA(main, 100, 20, "right", 5));
+  EXPECT_EQ(headless::windowText(hwnd), "") << "nothing copied to the window yet";
+  ASSERT_TRUE(StretchBlt(window, 0, 0, 200, 100, main, 0, 0, 200, 100, SRCCOPY));
+  EXPECT_EQ(headless::windowText(hwnd), "size   :200\nright\nstep   :708\n");
+  // A new value drawn over the old one and copied in part, as a changed cell is.
+  ASSERT_TRUE(TextOutA(main, 0, 40, "step   :710", 11));
+  ASSERT_TRUE(StretchBlt(window, 80, 40, 8, 16, main, 80, 40, 8, 16, SRCCOPY));
+  EXPECT_EQ(headless::windowText(hwnd), "size   :200\nright\nstep   :710\n");
+  // Covered whole by a fill: gone; only touched by one: kept.
+  const HBRUSH brush = CreateSolidBrush(kOld);
+  const RECT most{0, 18, 99, 60};
+  ASSERT_TRUE(FillRect(window, &most, brush));
+  EXPECT_EQ(headless::windowText(hwnd), "right\n");
+  const RECT part{0, 0, 120, 30};
+  ASSERT_TRUE(FillRect(window, &part, brush));
+  EXPECT_EQ(headless::windowText(hwnd), "right\n");
+  // An opaque copy of a surface without text over the line drops it; a stretched copy
+  // puts the lines where it puts their pixels.
+  const HDC blank = CreateCompatibleDC(window);
+  SelectObject(blank, CreateCompatibleBitmap(window, 200, 100));
+  ASSERT_TRUE(StretchBlt(window, 0, 0, 200, 100, blank, 0, 0, 200, 100, SRCCOPY));
+  EXPECT_EQ(headless::windowText(hwnd), "");
+  ASSERT_TRUE(StretchBlt(window, 0, 0, 100, 50, main, 0, 0, 200, 100, SRCCOPY));
+  EXPECT_EQ(headless::windowText(hwnd), "size   :200\nright\nstep   :710\n");
+  const std::shared_ptr<core::Window> w = core::platform().windows.share(hwnd);
+  const auto right = std::find_if(w->picture.texts.begin(), w->picture.texts.end(),
+                                  [](const core::TextRun& t) { return t.text == "right"; });
+  ASSERT_NE(right, w->picture.texts.end());
+  EXPECT_EQ((std::array{right->box.left, right->box.top, right->box.right, right->box.bottom}),
+            (std::array<LONG, 4>{50, 10, 70, 18}));
+  // Text drawn on the window itself, and text a program paints pixel by pixel and notes.
+  const RECT all{0, 0, 200, 100};
+  ASSERT_TRUE(FillRect(window, &all, brush));
+  EXPECT_EQ(headless::windowText(hwnd), "");
+  ASSERT_TRUE(TextOutA(window, 0, 80, "bottom", 6));
+  const RECT box{0, 60, 32, 68};
+  ASSERT_TRUE(NoteWindowText(hwnd, &box, "note", 4));
+  EXPECT_EQ(headless::windowText(hwnd), "note\nbottom\n");
+  // What was said stays when its pixels come by a copy (or anything else is drawn over
+  // it), until other text is said or drawn over it.
+  ASSERT_TRUE(StretchBlt(window, 0, 0, 200, 100, blank, 0, 0, 200, 100, SRCCOPY));
+  EXPECT_EQ(headless::windowText(hwnd), "note\n");
+  ASSERT_TRUE(TextOutA(window, 8, 60, "x", 1));
+  EXPECT_EQ(headless::windowText(hwnd), "x\n");
+  // A smaller window keeps the lines still wholly on it.
+  headless::resize(hwnd, 100, 80);
+  EXPECT_EQ(headless::windowText(hwnd), "x\n");
+  headless::resize(hwnd, 12, 80);
+  EXPECT_EQ(headless::windowText(hwnd), "");
+  EXPECT_FALSE(NoteWindowText(0, &box, "note", 4));
+  DeleteDC(main);
+  DeleteDC(blank);
 }
 
 }  // namespace

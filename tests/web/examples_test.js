@@ -1,9 +1,11 @@
 // The display library's examples in their web pages, built out of tree against the web
-// zip (scripts/build-web.sh) and served beside the programs: the index links each; each
-// page runs its example, whose picture is read back from its canvas; the mouse and the
-// keys reach it as the example's source says (a click and a drag paint, the wheel sizes
-// the square, a digit picks the pen), and a click in the window then Esc ends it, with
-// status 0, which the page shows, and nothing more after it.
+// zip (scripts/build-web.sh) and served beside the programs: the index links each, each
+// links back to it; each page speaks of its example in its own words (none of the Life
+// programs'), runs it, and its picture is read back from its canvas; the mouse and the
+// keys reach it as the example's source says (a click and a drag paint, a drag let go
+// off the window or out of the browser's focus ends, the wheel sizes the square and
+// moves it sideways, a digit picks the pen), and a click in the window then Esc ends
+// it, with status 0, which the page shows, and nothing more after it.
 //
 //   node examples_test.js SITE_DIR
 'use strict';
@@ -69,6 +71,15 @@ async function pointOf(page, x, y) {
 
 const statusText = (page) => page.$eval('#morvane-status', (s) => (s.hidden ? '' : s.textContent));
 
+// Waits a little for what the program still had to draw, then: the row at y 320 holds
+// no stroke (the pen was up while the pointer crossed it).
+async function penUp(page, what) {
+  await new Promise((r) => setTimeout(r, 500));
+  const image = await picture(page);
+  const drawn = [60, 120, 200, 280, 360].filter((x) => image.at(x, 320) !== 0xFFFFFF);
+  assert.deepEqual(drawn, [], `${what}: the pen drew at y 320, x ${drawn}`);
+}
+
 // Each example: its window's size, what shows that it runs, and what it does with the
 // mouse and the keys beyond Esc (from its source).
 const examples = [
@@ -100,6 +111,35 @@ const examples = [
       const stroke = await pictureWhen(page, (i) => [100, 200, 300].every((x) => i.at(x, 250) === CRIMSON));
       for (const x of [100, 150, 200, 250, 300]) assert.equal(stroke.at(x, 250), CRIMSON, `x ${x}`);
       assert.equal(stroke.at(200, 150), 0xFFFFFF, 'drawn with the button up');
+      // A drag let go off the window, then the pointer back over it with the button up:
+      // the program heard the release, the pen draws nothing more.
+      await page.mouse.move(...await pointOf(page, 100, 300));
+      await page.mouse.down();
+      await page.mouse.move(...await pointOf(page, 300, 300), {steps: 4});
+      const [offX, offY] = await pointOf(page, 470, 300);
+      await page.mouse.move(offX + 100, offY + 40, {steps: 4});
+      await page.mouse.up();
+      await page.mouse.move(...await pointOf(page, 400, 320), {steps: 4});
+      await page.mouse.move(...await pointOf(page, 50, 320), {steps: 8});
+      await penUp(page, 'a drag let go off the window');
+      // A drag whose release the page never hears: the browser window loses the focus
+      // (another tab in front) and the button is let go there; back, the pointer crosses
+      // the window with the button up.
+      await page.mouse.move(...await pointOf(page, 100, 200));
+      await page.mouse.down();
+      await page.mouse.move(...await pointOf(page, 150, 200), {steps: 2});
+      const other = await page.browser().newPage();
+      await other.bringToFront();
+      await new Promise((r) => setTimeout(r, 300));
+      await other.close();
+      await page.bringToFront();
+      const devtools = await page.createCDPSession();
+      for (const x of [400, 300, 200, 100, 50]) {
+        const [px, py] = await pointOf(page, x, 320);
+        await devtools.send('Input.dispatchMouseEvent', {type: 'mouseMoved', x: px, y: py, buttons: 0});
+      }
+      await penUp(page, 'a drag let go while the browser window had lost the focus');
+      await page.mouse.reset();  // the tab's own record of the button held
     },
   },
   {
@@ -109,7 +149,7 @@ const examples = [
       assert.equal(first.count(GOLD), 100 * 100, 'no 100 by 100 square');
     },
     async responds(page) {
-      await page.mouse.move(...await pointOf(page, 240, 180));
+      await page.mouse.click(...await pointOf(page, 240, 180));  // the wheel is the window's once it has the focus
       const side = async (n, what) => {
         const image = await pictureWhen(page, (i) => i.count(GOLD) === n * n);
         assert.equal(image.count(GOLD), n * n, what);
@@ -119,6 +159,14 @@ const examples = [
       await page.mouse.wheel({deltaY: 100});
       await page.mouse.wheel({deltaY: 100});
       await side(80, 'two notches toward');
+      // Turned to the right, the square moves 20 pixels right; to the left, back.
+      const left = (await picture(page)).leftmost(GOLD);
+      await page.mouse.wheel({deltaX: 100});
+      const moved = await pictureWhen(page, (i) => i.count(GOLD) === 80 * 80 && i.leftmost(GOLD) !== left);
+      assert.equal(moved.leftmost(GOLD), left + 20, 'a notch to the right');
+      await page.mouse.wheel({deltaX: -100});
+      const back = await pictureWhen(page, (i) => i.count(GOLD) === 80 * 80 && i.leftmost(GOLD) === left);
+      assert.equal(back.leftmost(GOLD), left, 'a notch to the left');
     },
   },
   {
@@ -172,10 +220,17 @@ for (const e of examples) {
   test(`${e.name}: runs in its page, takes the mouse and the keys, and Esc ends it`, async () => {
     const page = await open(browser, site.base + e.name + '.html');
     assert.notEqual(await page.$eval('#morvane-about', (p) => p.textContent.trim()), '');
+    // The page speaks of the example, not of the Life programs; its heading leads back to the index.
+    assert.equal(await page.$eval('h1 a', (a) => a.getAttribute('href')), 'index.html');
     const size = await pictureWhen(page, (i) => i.width === e.width && i.height === e.height);
     assert.deepEqual([size && size.width, size && size.height], [e.width, e.height],
                      `no window of ${e.width}x${e.height}; status: ${await statusText(page)}`);
     await e.runs(page);
+    const words = await page.evaluate(() => [document.body.innerText,
+      ...[...document.querySelectorAll('[title]')].map((t) => t.title),
+      ...[...document.querySelectorAll('option')].map((o) => o.text)].join('\n'));
+    assert.doesNotMatch(words, /\bpass(es)?\b|seed|generation/i);
+    assert.match(words, /Running at its own pace\./);
     if (e.responds) await e.responds(page);
     // A click gives the window the keyboard; Esc ends the example.
     const corner = await pointOf(page, 10, 10);

@@ -79,4 +79,16 @@ async function shootCanvas(page) {
   return decodePng(Buffer.from(await canvas.screenshot({type: 'png'})));
 }
 
-module.exports = {serve, launch, open, eventually, decodePng, shootCanvas};
+// The canvas of the program's (first) window as the page shows it, pixel (x, y) of the
+// window read at the middle of the screen pixels that show it (the page scales it);
+// null without one.
+async function shootWindow(page) {
+  const canvas = await page.$('canvas');
+  if (!canvas) return null;
+  const [width, height] = await canvas.evaluate((c) => [c.width, c.height]);
+  const shot = decodePng(Buffer.from(await canvas.screenshot({type: 'png'})));
+  const sx = shot.width / width, sy = shot.height / height;
+  return {width, height, at: (x, y) => shot.at(Math.floor((x + 0.5) * sx), Math.floor((y + 0.5) * sy))};
+}
+
+module.exports = {serve, launch, open, eventually, decodePng, shootCanvas, shootWindow};

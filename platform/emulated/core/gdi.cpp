@@ -140,6 +140,8 @@ BOOL blitBetween(HDC dst, const core::BlitGeometry& g, HDC src, const core::Blit
   core::drawClipped(*d, [&](const RECT& bounds) {
     return core::blit(*d->target, *from, g, op, bounds);
   });
+  const core::PictureChange change(*d);
+  core::copyText(*d->target, *from, g, op.mode == core::BlitMode::kCopy);
   return kTrue;
 }
 
@@ -416,6 +418,8 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   core::drawClipped(*d, [&](const RECT& bounds) {
     return core::fillRect(*d->target, r, b->pixel, bounds);
   });
+  const core::PictureChange change(*d);
+  core::coverText(*d->target, r);
   return 1;
 }
 
@@ -505,6 +509,10 @@ int SetDIBitsToDevice(HDC dc, int xd, int yd, DWORD w, DWORD h, int xs, int ys, 
     return RECT{static_cast<LONG>(xd + i0), static_cast<LONG>(yd + j0),
                 static_cast<LONG>(xd + i1), static_cast<LONG>(yd + j1)};
   });
+  {
+    const core::PictureChange change(*d);
+    core::coverText(*d->target, core::rectAt(xd, yd, w, h));
+  }
   // Windows counts the scan lines from the bottom of the picture to the rectangle's top.
   return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{ys} + h, 0, lines));
 }

@@ -1,4 +1,4 @@
-// Pixel operations on surfaces: fills and the blit engine.
+// Pixel operations on surfaces: fills and the blit engine; the lines of text beside the pixels.
 #include "core/surface.h"
 
 #include <algorithm>
@@ -119,6 +119,11 @@ void Surface::resize(int newWidth, int newHeight, std::uint32_t fill) {
   pixels = std::move(next);
   width = newWidth;
   height = newHeight;
+  // The lines of text no longer wholly on the picture are lost with their pixels.
+  const auto size = texts.size();
+  std::erase_if(texts,
+                [&](const TextRun& t) { return t.box.right > width || t.box.bottom > height; });
+  if (texts.size() != size) ++textVersion;
 }
 
 RECT intersect(const RECT& a, const RECT& b) {
@@ -132,6 +137,13 @@ RECT unite(const RECT& a, const RECT& b) {
   if (isEmpty(b)) return a;
   return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
               std::max(a.bottom, b.bottom)};
+}
+
+RECT rectAt(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
+  const auto edge = [](std::int64_t v) {
+    return static_cast<LONG>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  return RECT{edge(x), edge(y), edge(x + w), edge(y + h)};
 }
 
 RECT clipToSurface(const Surface& s, const RECT& r) { return intersect(r, s.area()); }
@@ -260,6 +272,54 @@ bool inBands(const Bands& bands, int x, int y) {
     if (x < r->right) return true;
   }
   return false;
+}
+
+void noteText(Surface& s, const RECT& box, std::string_view text, bool said) {
+  const RECT r = clipToSurface(s, box);
+  if (isEmpty(r)) return;
+  // The same line again at its place (a panel redrawn each frame) changes nothing.
+  const auto same = [&](const TextRun& t) {
+    return t.box.left == r.left && t.box.top == r.top && t.box.right == r.right &&
+           t.box.bottom == r.bottom && t.text == text && t.said == said;
+  };
+  if (std::any_of(s.texts.begin(), s.texts.end(), same)) return;
+  std::erase_if(s.texts, [&](const TextRun& t) { return !isEmpty(intersect(t.box, r)); });
+  if (s.texts.size() >= kMaxTextRuns) s.texts.erase(s.texts.begin());
+  s.texts.push_back(TextRun{r, std::string(text), said});
+  ++s.textVersion;
+}
+
+void coverText(Surface& s, const RECT& r) {
+  const auto covered = [&](const TextRun& t) {
+    return !t.said && r.left <= t.box.left && r.top <= t.box.top && t.box.right <= r.right &&
+           t.box.bottom <= r.bottom;
+  };
+  if (std::erase_if(s.texts, covered) != 0) ++s.textVersion;
+}
+
+void copyText(Surface& dst, const Surface& src, const BlitGeometry& g, bool opaque) {
+  if (g.ws <= 0 || g.hs <= 0 || g.wd <= 0 || g.hd <= 0) return;
+  if (opaque) coverText(dst, clipToSurface(dst, rectAt(g.xd, g.yd, g.wd, g.hd)));
+  const RECT from = rectAt(g.xs, g.ys, g.ws, g.hs);
+  // A source x (or y) at its place on the destination, as the copy stretches it.
+  const auto x = [&](std::int64_t v) { return g.xd + (v - g.xs) * g.wd / g.ws; };
+  const auto y = [&](std::int64_t v) { return g.yd + (v - g.ys) * g.hd / g.hs; };
+  for (const TextRun& t : src.texts) {
+    if (isEmpty(intersect(t.box, from))) continue;
+    const std::int64_t left = x(t.box.left), top = y(t.box.top);
+    noteText(dst, rectAt(left, top, x(t.box.right) - left, y(t.box.bottom) - top), t.text, t.said);
+  }
+}
+
+std::string textLines(const Surface& s) {
+  std::vector<const TextRun*> order;
+  for (const TextRun& t : s.texts) order.push_back(&t);
+  std::sort(order.begin(), order.end(), [](const TextRun* a, const TextRun* b) {
+    return a->box.top != b->box.top ? a->box.top < b->box.top : a->box.left < b->box.left;
+  });
+  std::string lines;
+  for (const TextRun* t : order) lines.append(t->text).push_back('\n');
+  return lines;
 }
 
 }  // namespace morvane::plat::core

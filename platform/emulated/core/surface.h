@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform.h"
@@ -22,11 +24,22 @@ constexpr std::uint32_t toNative(COLORREF c) {
 // Converts a stored pixel (0x00RRGGBB) back to a COLORREF (0x00BBGGRR).
 constexpr COLORREF fromNative(std::uint32_t p) { return toNative(p); }
 
+// A line of text on a surface: where TextOutA drew it (or a window's owner said it
+// drew it otherwise), kept beside the pixels for a backend that offers a window's
+// text as text (a web page, to a screen reader). Its bytes are Windows-1252.
+struct TextRun {
+  RECT box;           // the character cells it covers, on the surface
+  std::string text;   // what it says
+  bool said = false;  // said by NoteWindowText: its pixels come by other ways, later perhaps
+};
+
 // A rectangle of pixels, rows top to bottom, no padding between rows.
 struct Surface {
   int width = 0;                      // pixels per row
   int height = 0;                     // rows
   std::vector<std::uint32_t> pixels;  // width * height pixels, 0x00RRGGBB, row-major from the top
+  std::vector<TextRun> texts;         // the text drawn on it, oldest first (see noteText)
+  std::uint64_t textVersion = 0;      // changes whenever `texts` does
 
   // TRUE when (x, y) lies on the surface.
   bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
@@ -70,6 +83,9 @@ RECT intersect(const RECT& a, const RECT& b);
 // The smallest rectangle holding both (an empty one adds nothing).
 RECT unite(const RECT& a, const RECT& b);
 
+// The rectangle of w by h pixels at (x, y), its edges held to the range of a RECT's.
+RECT rectAt(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h);
+
 // `r` clipped to the surface.
 RECT clipToSurface(const Surface& s, const RECT& r);
 
@@ -103,6 +119,28 @@ struct BlitOp {
 // surface reads from a copy of it. Returns the destination rectangle that was touched.
 RECT blit(Surface& dst, const Surface& src, const BlitGeometry& g, const BlitOp& op,
           const RECT& bounds);
+
+// The most lines of text a surface keeps: a program that writes text at ever new places
+// keeps its latest ones.
+inline constexpr std::size_t kMaxTextRuns = 256;
+
+// Notes that `text` now shows in `box` of the surface (clipped to it): the lines it
+// overlaps are gone (drawn over). Nothing when the box lies off the surface. A line
+// `said` is one a window's owner says it shows (see TextRun).
+void noteText(Surface& s, const RECT& box, std::string_view text, bool said = false);
+
+// Drops the lines of text that `r` covers whole (a fill or a copy drew over them),
+// except those said: their pixels may be the very ones drawn.
+void coverText(Surface& s, const RECT& r);
+
+// Takes the lines of text a copy brings along: those of `src` that reach into its
+// rectangle of `g`, placed where the copy puts them on `dst` (an opaque copy first
+// covers what lay there).
+void copyText(Surface& dst, const Surface& src, const BlitGeometry& g, bool opaque);
+
+// The surface's lines of text in reading order (top to bottom, then left to right), each
+// ended by a newline.
+std::string textLines(const Surface& s);
 
 // A region as disjoint rectangles in y-x banded order: rows of bands from the top, each
 // band a run of rectangles of the same top and bottom, left to right, none touching

@@ -100,6 +100,20 @@ BOOL TextOutA(HDC dc, int x, int y, const char* text, int count) {
     }
     return drawn;
   });
+  if (count > 0) {
+    const core::PictureChange change(*d);
+    core::noteText(*d->target, core::rectAt(x, y, std::int64_t{f.width} * count, f.height),
+                   std::string_view(text, static_cast<std::size_t>(count)));
+  }
+  return kTrue;
+}
+
+BOOL NoteWindowText(HWND hwnd, const RECT* box, const char* text, int count) {
+  if (!box || count < 0 || (!text && count > 0)) return kFalse;
+  const std::shared_ptr<core::Window> w = core::platform().windows.share(hwnd);
+  if (!w || !w->alive) return kFalse;
+  std::lock_guard lock(pictureMutex());
+  core::noteText(w->picture, *box, std::string_view(text, static_cast<std::size_t>(count)), true);
   return kTrue;
 }
 

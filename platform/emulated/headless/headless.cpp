@@ -272,6 +272,13 @@ int presentCount(HWND hwnd) { return headlessDriver().presents(hwnd); }
 
 std::string windowTitle(HWND hwnd) { return headlessDriver().title(hwnd); }
 
+std::string windowText(HWND hwnd) {
+  const std::shared_ptr<core::Window> w = core::platform().windows.share(hwnd);
+  if (!w) return "";
+  std::lock_guard lock(pictureMutex());
+  return core::textLines(w->picture);
+}
+
 }  // namespace headless
 
 }  // namespace morvane::plat

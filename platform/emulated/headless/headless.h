@@ -2,7 +2,7 @@
 // windows, for tests. The backend keeps every window's picture in memory.
 // A control acts at once when called on the thread that owns the window; for a
 // window of another thread it takes effect inside that thread's next
-// PeekMessageA. windowPixels, presentCount, windowTitle and the clock controls
+// PeekMessageA. windowPixels, presentCount, windowTitle, windowText and the clock controls
 // may be called from any thread.
 //
 // The clock (the performance counter, message times, Sleep) is the backend's
@@ -77,5 +77,10 @@ int presentCount(HWND hwnd);
 
 // The title the window's caption shows ("" for an untitled window or none).
 std::string windowTitle(HWND hwnd);
+
+// The lines of text the window's picture shows, in reading order, each ended by a
+// newline ("" for none or no window): what TextOutA drew on it or copied to it, and
+// what NoteWindowText said.
+std::string windowText(HWND hwnd);
 
 }  // namespace morvane::plat::headless

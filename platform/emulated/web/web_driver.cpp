@@ -22,6 +22,10 @@
 // events into the core's events and queue them; pumpEvents() delivers them
 // on the program's thread.
 //
+// Text. The refresh callback also lists, under the windows, the lines of text each
+// window's picture holds (core::textLines: what the platform's text calls drew on
+// it), when they changed, a few times a second at most.
+//
 // The page's controls. The page pauses, steps and slows a program by holding its
 // threads where they pause (Sleep), never inside the program: the windowed programs
 // pause once a pass, and the palette facility once at the start of each drawing
@@ -40,6 +44,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "driver.h"
@@ -113,7 +118,9 @@ class PassGate {
     std::unique_lock lock(mutex_);
     for (;;) {
       if (hidden_ || (paused_ && steps_ == 0)) {
+        ++waiting_;
         changed_.wait(lock);
+        --waiting_;
         continue;
       }
       const Clock::time_point due = last_ + interval_;
@@ -134,6 +141,13 @@ class PassGate {
     return passes_;
   }
 
+  // True while paused, with no step left to let through, and a program thread waits
+  // here: the passes granted are over and what they drew is in the windows' pictures.
+  bool held() {
+    std::lock_guard lock(mutex_);
+    return paused_ && steps_ == 0 && waiting_ > 0;
+  }
+
  private:
   std::mutex mutex_;                       // guards everything below
   std::condition_variable changed_;        // a control changed
@@ -143,6 +157,7 @@ class PassGate {
   std::chrono::microseconds interval_{0};  // least time between two passes (0: none)
   Clock::time_point last_{};               // when the latest pass was let through
   std::int64_t passes_ = 0;                // passes let through so far
+  int waiting_ = 0;                        // program threads waiting for the pause to end
 };
 
 class WebDriver final : public Driver {
@@ -203,12 +218,13 @@ class WebDriver final : public Driver {
   }
 
   // The screen is the part of the page's viewport where the canvases go
-  // (morvaneWeb.area()): a window the size of the screen fits it unscaled.
+  // (morvaneWeb.area(): a window the size of the screen fits it unscaled), or the size
+  // the page chose for it.
   SIZE screenSize() override {
     SIZE size{};
     onMain([&] {
-      size = SIZE{EM_ASM_INT({ return morvaneWeb.area().width; }),
-                  EM_ASM_INT({ return morvaneWeb.area().height; })};
+      size = SIZE{EM_ASM_INT({ return morvaneWeb.screenSize().width; }),
+                  EM_ASM_INT({ return morvaneWeb.screenSize().height; })};
     });
     return SIZE{std::max<LONG>(size.cx, 1), std::max<LONG>(size.cy, 1)};
   }
@@ -250,6 +266,7 @@ class WebDriver final : public Driver {
 
   // Passes the program made so far (any thread).
   std::int64_t passes() { return gate_.passes(); }
+  bool held() { return gate_.held(); }
 
   // Queues an event of the page's handlers (main thread).
   void queue(HWND hwnd, EventKind kind, int a, int b, int c, int d) {
@@ -264,12 +281,17 @@ class WebDriver final : public Driver {
     for (auto& [hwnd, frame] : frames_) frame.width = frame.height = 0;
   }
 
-  // Draws what is pending of every window on its canvas (main thread, at each refresh).
+  // Draws what is pending of every window on its canvas, and lists its text when that
+  // changed (main thread, at each refresh).
   void refresh() {
     std::unique_lock pictures(pictureMutex(), std::try_to_lock);
     if (!pictures.owns_lock()) return;  // a picture is changing: draw at the next refresh
     std::lock_guard lock(stateMutex_);
-    for (auto& [hwnd, frame] : frames_) draw(hwnd, frame);
+    const double now = emscripten_get_now();
+    for (auto& [hwnd, frame] : frames_) {
+      draw(hwnd, frame);
+      listText(hwnd, frame, now);
+    }
   }
 
  private:
@@ -278,7 +300,13 @@ class WebDriver final : public Driver {
     const core::Surface* picture = nullptr;  // the core's picture (read under pictureMutex())
     RECT pending = core::kEmptyRect;         // part of the picture not drawn yet
     int width = 0, height = 0;               // size of the canvas as last drawn
+    std::uint64_t textVersion = 0;           // the picture's text as last listed
+    double textListed = -1e9;                // when it was listed (ms, emscripten_get_now)
   };
+
+  // The window's text changes with each frame of a program that writes a number: the
+  // page lists it at most this often (ms), which a reader can follow.
+  static constexpr double kTextPeriodMs = 250;
 
   // A native event waiting for pumpEvents().
   struct Event {
@@ -327,6 +355,17 @@ class WebDriver final : public Driver {
       }
     }
     EM_ASM({ morvaneWeb.draw($0, $1, $2, $3, $4, $5); }, hwnd, rgba_.data(), r.left, r.top, w, h);
+  }
+
+  // Lists the lines of text of a window's picture under the windows when they changed,
+  // at most every kTextPeriodMs (main thread; both mutexes held).
+  void listText(HWND hwnd, Frame& frame, double now) {
+    const core::Surface& picture = *frame.picture;
+    if (picture.textVersion == frame.textVersion || now - frame.textListed < kTextPeriodMs) return;
+    frame.textVersion = picture.textVersion;
+    frame.textListed = now;
+    const std::string lines = core::textLines(picture);
+    EM_ASM({ morvaneWeb.setText($0, $1, $2); }, hwnd, lines.data(), lines.size());
   }
 
   // The screen point of a pointer event's offset in its canvas, now the pointer's known
@@ -413,3 +452,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void morvane_web_redraw() { morvane::plat::webDr
 extern "C" EMSCRIPTEN_KEEPALIVE double morvane_web_passes() {
   return static_cast<double>(morvane::plat::webDriver().passes());
 }
+
+// True while the page's pause holds the program with no step left (the page's tests wait
+// for it before they read what a step drew).
+extern "C" EMSCRIPTEN_KEEPALIVE int morvane_web_held() { return morvane::plat::webDriver().held() ? 1 : 0; }
