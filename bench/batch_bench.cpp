@@ -38,7 +38,8 @@ void BatchGeneration(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-// The same with a census of every generation (the colouring and its counts, the table's row).
+// The same with a census of every generation (the colouring's counts without its grid, as no
+// picture is due; the table's row).
 void BatchCensusGeneration(benchmark::State& state) {
   const Settings settings = endless(static_cast<int>(state.range(0)), true);
   Run run(settings, 0);

@@ -235,9 +235,19 @@ void Engine<Colours>::perturb() {
 
 template <class Colours>
 Census Engine<Colours>::census() {
+  return censusPainting(true);
+}
+
+template <class Colours>
+Census Engine<Colours>::count() {
+  return censusPainting(false);
+}
+
+template <class Colours>
+Census Engine<Colours>::censusPainting(bool paints) {
   Census census;
   std::int32_t cells[4] = {0, 0, 0, 0};  // the colouring's count: live, then by class
-  colourCounting(cells, census.found.data());
+  colourCounting(cells, census.found.data(), paints);
   census.population = cells[0];
   for (int c = 0; c < 3; ++c) census.byClass[c] = cells[1 + c];
   return census;
@@ -253,11 +263,11 @@ static_assert(ColourChanges::kBandCells == 64 && ColourChanges::firstY(0) == pac
               ColourChanges::kBands >= packed::kWords && Grid<std::uint8_t>::kSpan == packed::kColumns);
 
 template <class Colours>
-void Engine<Colours>::colourCounting(std::int32_t* census, std::int32_t* fitCounts) {
+void Engine<Colours>::colourCounting(std::int32_t* census, std::int32_t* fitCounts, bool paints) {
   // The colour kernels work on unsigned colours of the same size.
   using Unsigned = std::make_unsigned_t<Colour>;
   ColourPass<Unsigned> pass{nullptr, deliverable_.colouring == Colouring::kTemplates, &colouring_,
-                            reinterpret_cast<Unsigned*>(C.column(Grid<Colour>::kLow)),
+                            paints ? reinterpret_cast<Unsigned*>(C.column(Grid<Colour>::kLow)) : nullptr,
                             changes_.columns(), changes_.wordCells(),
                             static_cast<std::size_t>(Grid<Colour>::kStride), gro_,
                             {static_cast<Unsigned>(Colours::CN), static_cast<Unsigned>(Colours::CM),

@@ -88,6 +88,9 @@ class Engine {
   void colour();
   // Colours C as colour() does and counts what the colouring found.
   Census census();
+  // Counts what census() would without colouring C: C, and the bands marked, stay as
+  // the latest colouring left them.
+  Census count();
   // Live cells of A over x, y = 1..GRO.
   std::int32_t population() const { return world_.countLive(gro_); }
   // The text of panel line K (10 = top .. 1 = bottom).
@@ -150,8 +153,10 @@ class Engine {
   void seedBlock(int gro);
   // colour(), adding to `census` (when not null) the live cells of the world 1..GRO ([0])
   // and those of each class ([1 + class]), and to `fitCounts` (when not null) the windows
-  // anchored in 1..GRO each template fits ([K-1]).
-  void colourCounting(std::int32_t* census, std::int32_t* fitCounts);
+  // anchored in 1..GRO each template fits ([K-1]); when not `paints`, only counting.
+  void colourCounting(std::int32_t* census, std::int32_t* fitCounts, bool paints = true);
+  // census() or count().
+  Census censusPainting(bool paints);
   // The step's outcome for every neighbour count and own state, from RULES and RULESBOO.
   StepOutcomes compileRules() const;
 

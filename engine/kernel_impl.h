@@ -71,11 +71,11 @@ inline unsigned nonzeroLanes(Vec<V> v) {
 }
 
 // Live-cell counter. Plain WebAssembly counts the bits of each word at once, as it
-// is added. Otherwise the bits of each byte are counted (with WebAssembly's byte count,
-// by nibble lookups where the byte shuffle is wide enough, else by halves) and summed
-// per byte in a vector; settle() moves those sums into the total (by the sum of absolute
-// differences with SSE2, by widening additions in WebAssembly, else by halves), at the
-// latest after kAddsPerSettle additions, before a byte can overflow.
+// is added. Otherwise the bits of each byte are counted (with WebAssembly's or AVX-512
+// BITALG's byte count, by nibble lookups where the byte shuffle is wide enough, else by
+// halves) and summed per byte in a vector; settle() moves those sums into the total (by
+// the sum of absolute differences with SSE2, by widening additions in WebAssembly, else by
+// halves), at the latest after kAddsPerSettle additions, before a byte can overflow.
 template <int V>
 class BitCounter {
  public:
@@ -115,6 +115,9 @@ class BitCounter {
   static Vec<V> byteCounts(Vec<V> v) {
 #if defined(__wasm_simd128__)
     return reinterpret_cast<Vec<V>>(wasm_i8x16_popcnt(reinterpret_cast<v128_t>(v)));
+#elif defined(__AVX512BITALG__)
+    if constexpr (V == 8) return reinterpret_cast<Vec<V>>(_mm512_popcnt_epi8(reinterpret_cast<__m512i>(v)));
+    return v;  // no other width is built with this instruction set
 #elif defined(__AVX512BW__) || defined(__AVX2__)
     // Each nibble's count looked up in a table of 16 bytes, one lookup per byte and nibble.
     const Vec<V> nibbles = Vec<V>{} + 0x0F0F0F0F0F0F0F0Fu;
@@ -620,13 +623,17 @@ inline void colourWord(const WordCells& cells, std::uint64_t changed, const Colo
 // four columns of anchors to its left, spread over the four rows below each anchor;
 // what spreads past the row's last row is carried into the next row of words), then
 // each cell's class, that of the highest run covering it. Words whose cells and
-// classes are those the grid shows are left alone.
+// classes are those the grid shows are left alone. A census alone (no grid) stops at the
+// counts.
 template <int V, class Colour>
 void colourRows(const ColourPass<Colour>& pass) {
   ColouringState& state = *pass.state;
   const int height = pass.gro + 10;  // cells -4..gro+5 of a column
   const int columns = pass.gro + 10;  // columns -4..gro+5
-  for (int i = 0; i < columns; ++i) pass.rewritten[i] = 0;
+  const bool paints = pass.grid != nullptr;  // else a census alone
+  if (paints) {
+    for (int i = 0; i < columns; ++i) pass.rewritten[i] = 0;
+  }
   // The rooms of the scan from column kLow on; fits[run][-3..-1] stand for the columns
   // left of it, which anchor nothing (the rooms' lead is never written).
   constexpr int lead = ColouringState::kRoomLead;
@@ -659,7 +666,6 @@ void colourRows(const ColourPass<Colour>& pass) {
     for (int i = 0; i < columns; i += V) {
       const Vec<V> lanes = columns - i >= V ? ~Vec<V>{} : firstLanes<V>(columns - i);
       const Vec<V> live = load<V>(plane + i) & range & lanes;
-      Vec<V> changed = live ^ load<V>(shownLive + row + i);
       Vec<V> painted[3] = {};
       if (pass.templates) {
         // What the runs' windows cover, and each cell's class: the highest run's. The
@@ -674,10 +680,7 @@ void colourRows(const ColourPass<Colour>& pass) {
           painted[static_cast<int>(kTemplateRuns.classOf[run])] |= cover & ~claimed;
           claimed |= cover;
         }
-        for (int c = 0; c < 3; ++c) {
-          painted[c] &= live;
-          changed |= painted[c] ^ load<V>(shownPainted[c] + row + i);
-        }
+        for (int c = 0; c < 3; ++c) painted[c] &= live;
       }
       if (pass.census != nullptr) {
         const Vec<V> inWorld = i >= 1 - kLow && i + V - 1 <= pass.gro - kLow
@@ -690,7 +693,12 @@ void colourRows(const ColourPass<Colour>& pass) {
           cellAdds = 0;
         }
       }
+      if (!paints) continue;
       // A cell's colour follows from its four bits: it changed where one of them did.
+      Vec<V> changed = live ^ load<V>(shownLive + row + i);
+      if (pass.templates) {
+        for (int c = 0; c < 3; ++c) changed |= painted[c] ^ load<V>(shownPainted[c] + row + i);
+      }
       changed &= lanes;
       const unsigned marked = nonzeroLanes<V>(changed);
       if (marked == 0) continue;

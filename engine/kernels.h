@@ -126,7 +126,9 @@ struct ColourPass {
   const std::uint64_t* live;               // the packed plane
   bool templates;                          // whether recognised structures are painted
   ColouringState* state;                   // what the grid shows; updated
-  Colour* grid;                            // cell [x, y] at grid[(x - kLow) * span + (y - kLow)]
+  Colour* grid;                            // cell [x, y] at grid[(x - kLow) * span + (y - kLow)]; null
+                                           // for a census alone, which writes neither the grid nor
+                                           // what it shows, `rewritten` nor `changedCells`
   std::uint32_t* rewritten;                // [x - kLow]: bit k set when word k of column x was written;
                                            // the columns coloured are cleared first
   std::uint64_t* changedCells;             // per word written (at compactIndex): bit i set where cell i changed
@@ -149,7 +151,7 @@ using ColourCells = void (*)(const ColourPass<Colour>& pass);
 // A kernel: the step, the margin's line copies and the colouring (with the template
 // scan) on packed planes, built for one instruction set.
 struct Kernel {
-  std::string_view name;  // "avx512", "avx2", "simd128" or "generic"
+  std::string_view name;  // "avx512bitalg", "avx512", "avx2", "simd128" or "generic"
   bool (*runnable)();     // true when this CPU (and its system) runs the kernel
   // Generation step over x, y = 1..gro: writes the next generation of plane `a`
   // into plane `b` in the rows of words holding y = 1..gro, bits outside
@@ -170,6 +172,7 @@ namespace packed {
 // Whether the CPU and its system run each kernel (the kernel_*.cpp files name them).
 bool hasAvx2();
 bool hasAvx512();
+bool hasAvx512Bitalg();
 bool hasSimd128();
 bool runsEverywhere();
 }  // namespace packed

@@ -113,9 +113,11 @@ bool Run::advance() {
   const bool last = settings_.generations ? g == *settings_.generations : result_.stagnation || g == settings_.cap;
   const bool censusDue = settings_.wantsCensus() && (last || g % settings_.censusEvery() == 0);
   if (censusDue || last || due(settings_.png, g, last)) {
-    const Census counted = engine_->census();
+    // C is coloured only for a picture.
+    const bool picture = due(settings_.png, g, last);
+    const Census counted = picture ? engine_->census() : engine_->count();
     if (censusDue) addRow(counted);
-    if (due(settings_.png, g, last)) {
+    if (picture) {
       writeFile(expandName(settings_.png.name, result_.index, g), pngOf(engine_->C, settings_.size, settings_.scale));
     }
     if (last) result_.census = counted;

@@ -297,7 +297,8 @@ int referenceFits(const oracle::World& world, int K) {
 
 // A census counts, over the world 1..GRO, the live cells of each colour as the colouring
 // paints them cell by cell, and every window each template fits; it leaves C as a
-// colouring does.
+// colouring does. A count finds the same and leaves C as it was, which later colourings
+// still bring up to date.
 TEST_P(EngineDifferential, CensusCountsWhatTheColouringPaintsAndEveryFitOfEachTemplate) {
   for (const Case& c : {Case{5, true, true, 71}, Case{70, false, true, 72}, Case{130, true, true, 73},
                         Case{200, true, true, 74}}) {
@@ -315,8 +316,20 @@ TEST_P(EngineDifferential, CensusCountsWhatTheColouringPaintsAndEveryFitOfEachTe
       if (c.edge) updateMargins(engine, world);
       if (!stepBoth(engine, world, c.gro)) return;
       if (generation % 13 != 12) continue;
+      // C over -4..GRO+5, column by column.
+      const auto shown = [&] {
+        std::vector<Colour> cells;
+        for (int x = -4; x <= c.gro + 5; ++x) cells.insert(cells.end(), engine.C.column(x), engine.C.column(x) + c.gro + 10);
+        return cells;
+      };
+      const std::vector<Colour> before = shown();
+      const Census counted = engine.count();
+      EXPECT_TRUE(shown() == before);
       const Census census = engine.census();
       compareColours(engine, world, c.gro);
+      EXPECT_EQ(counted.population, census.population);
+      EXPECT_EQ(counted.byClass, census.byClass);
+      EXPECT_EQ(counted.found, census.found);
       Census painted;
       for (int x = 1; x <= c.gro; ++x) {
         for (int y = 1; y <= c.gro; ++y) {
