@@ -71,11 +71,11 @@ inline unsigned nonzeroLanes(Vec<V> v) {
 }
 
 // Live-cell counter. Plain WebAssembly counts the bits of each word at once, as it
-// is added. Otherwise the bits of each byte are counted (with WebAssembly's or AVX-512
-// BITALG's byte count, by nibble lookups where the byte shuffle is wide enough, else by
-// halves) and summed per byte in a vector; settle() moves those sums into the total (by
-// the sum of absolute differences with SSE2, by widening additions in WebAssembly, else by
-// halves), at the latest after kAddsPerSettle additions, before a byte can overflow.
+// is added. Otherwise the bits of each byte are counted (with WebAssembly's byte count,
+// by nibble lookups where the byte shuffle is wide enough, else by halves) and summed
+// per byte in a vector; settle() moves those sums into the total (by the sum of absolute
+// differences with SSE2, by widening additions in WebAssembly, else by halves), at the
+// latest after kAddsPerSettle additions, before a byte can overflow.
 template <int V>
 class BitCounter {
  public:
@@ -115,9 +115,6 @@ class BitCounter {
   static Vec<V> byteCounts(Vec<V> v) {
 #if defined(__wasm_simd128__)
     return reinterpret_cast<Vec<V>>(wasm_i8x16_popcnt(reinterpret_cast<v128_t>(v)));
-#elif defined(__AVX512BITALG__)
-    if constexpr (V == 8) return reinterpret_cast<Vec<V>>(_mm512_popcnt_epi8(reinterpret_cast<__m512i>(v)));
-    return v;  // no other width is built with this instruction set
 #elif defined(__AVX512BW__) || defined(__AVX2__)
     // Each nibble's count looked up in a table of 16 bytes, one lookup per byte and nibble.
     const Vec<V> nibbles = Vec<V>{} + 0x0F0F0F0F0F0F0F0Fu;

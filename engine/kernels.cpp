@@ -8,7 +8,6 @@ extern const Kernel kGenericKernel;
 #if defined(__x86_64__) || defined(__i386__)
 extern const Kernel kAvx2Kernel;
 extern const Kernel kAvx512Kernel;
-extern const Kernel kAvx512BitalgKernel;
 
 bool hasAvx2() {
   __builtin_cpu_init();
@@ -19,11 +18,6 @@ bool hasAvx512() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
          __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("popcnt");
-}
-
-bool hasAvx512Bitalg() {
-  __builtin_cpu_init();
-  return hasAvx512() && __builtin_cpu_supports("avx512bitalg");
 }
 #endif
 #if defined(__wasm__)
@@ -43,7 +37,6 @@ constexpr std::uint64_t kAllOnes = ~std::uint64_t{0};
 
 const Kernel* const kKernels[] = {
 #if defined(__x86_64__) || defined(__i386__)
-    &packed::kAvx512BitalgKernel,
     &packed::kAvx512Kernel,
     &packed::kAvx2Kernel,
 #endif

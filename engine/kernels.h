@@ -151,7 +151,7 @@ using ColourCells = void (*)(const ColourPass<Colour>& pass);
 // A kernel: the step, the margin's line copies and the colouring (with the template
 // scan) on packed planes, built for one instruction set.
 struct Kernel {
-  std::string_view name;  // "avx512bitalg", "avx512", "avx2", "simd128" or "generic"
+  std::string_view name;  // "avx512", "avx2", "simd128" or "generic"
   bool (*runnable)();     // true when this CPU (and its system) runs the kernel
   // Generation step over x, y = 1..gro: writes the next generation of plane `a`
   // into plane `b` in the rows of words holding y = 1..gro, bits outside
@@ -172,7 +172,6 @@ namespace packed {
 // Whether the CPU and its system run each kernel (the kernel_*.cpp files name them).
 bool hasAvx2();
 bool hasAvx512();
-bool hasAvx512Bitalg();
 bool hasSimd128();
 bool runsEverywhere();
 }  // namespace packed

@@ -164,9 +164,9 @@ awk -v seconds="$seconds" '
     row("colouring GRO 1000 (ref: literal scan)", sprintf("%.3f ms", e / 1e3), sprintf("%.1f ms", o / 1e3), times(e, o), "<= 0.4 ms")
     # The world pass per kernel; ratio: its time over the native generic kernel time.
     g = rate["WorldPassKernel/generic/1000"]
-    split("avx512bitalg avx512 avx2 generic simd128 generic", kernel, " ")
-    split("native native native native wasm wasm", build, " ")
-    for (n = 1; n <= 6; n++) {
+    split("avx512 avx2 generic simd128 generic", kernel, " ")
+    split("native native native wasm wasm", build, " ")
+    for (n = 1; n <= 5; n++) {
       r = rate[(build[n] == "wasm" ? "wasm-" : "") "WorldPassKernel/" kernel[n] "/1000"]
       row("world pass GRO 1000, " build[n] " " kernel[n] " (ref: native generic)",
           r > 0 ? sprintf("%.1f us", 1e6 / r) : "not run", g > 0 ? sprintf("%.1f us", 1e6 / g) : "-",
