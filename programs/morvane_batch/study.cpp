@@ -123,7 +123,13 @@ int runStudy(const Settings& settings, std::ostream& out, std::ostream* progress
     bool over;
     {
       std::unique_lock<std::mutex> lock(mutex);
-      changed.wait_for(lock, std::chrono::milliseconds(100));
+      // Wakes for the next run to print, the last thread's end or Ctrl+C, else after
+      // 100 ms for the progress line; what happened while this thread was printing is
+      // seen at once, not at the next timeout.
+      changed.wait_for(lock, std::chrono::milliseconds(100), [&] {
+        return working == 0 || interrupted.load() ||
+               (!finished.empty() && finished.begin()->first == printed);
+      });
       if (interrupted.load()) stop = true;
       for (auto it = finished.begin(); it != finished.end() && it->first == printed; it = finished.erase(it)) {
         lines += summaryLine(it->second);
