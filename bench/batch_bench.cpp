@@ -29,24 +29,22 @@ Settings endless(int gro, bool census) {
 // The world of a run 300 generations on, where its soup has the mix a run spends its time on.
 constexpr int kWarmUp = 300;
 
-// A generation of a run: the stagnation test, the looks the outputs ask for (none), the world pass.
-void BatchGeneration(benchmark::State& state) {
-  const Settings settings = endless(static_cast<int>(state.range(0)), false);
+// Times generations of an endless run of side state.range(0), with a census of each when
+// `census`, from the world kWarmUp generations on.
+void timeGenerations(benchmark::State& state, bool census) {
+  const Settings settings = endless(static_cast<int>(state.range(0)), census);
   Run run(settings, 0);
   for (int g = 0; g < kWarmUp; ++g) run.advance();
   for (auto _ : state) benchmark::DoNotOptimize(run.advance());
   state.SetItemsProcessed(state.iterations());
 }
 
+// A generation of a run: the stagnation test, the looks the outputs ask for (none), the world pass.
+void BatchGeneration(benchmark::State& state) { timeGenerations(state, false); }
+
 // The same with a census of every generation (the colouring's counts without its grid, as no
 // picture is due; the table's row).
-void BatchCensusGeneration(benchmark::State& state) {
-  const Settings settings = endless(static_cast<int>(state.range(0)), true);
-  Run run(settings, 0);
-  for (int g = 0; g < kWarmUp; ++g) run.advance();
-  for (auto _ : state) benchmark::DoNotOptimize(run.advance());
-  state.SetItemsProcessed(state.iterations());
-}
+void BatchCensusGeneration(benchmark::State& state) { timeGenerations(state, true); }
 
 // The engine's world pass alone (margin, step, history, commit) on the run's own world.
 void EngineWorldPass(benchmark::State& state) {

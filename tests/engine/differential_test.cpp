@@ -29,6 +29,14 @@ struct Case {
 using TestEngine = Engine<TrueColours>;
 using Colour = TrueColours::Colour;
 
+// Gives the engine and the reference world the same side and border.
+void shapeBoth(TestEngine& engine, oracle::World& world, int gro, bool edge) {
+  engine.GRO = static_cast<std::int16_t>(gro);
+  engine.checkParameters();
+  world.GRO = gro;
+  engine.EDGE = world.EDGE = edge;
+}
+
 void randomise(TestEngine& engine, oracle::World& world, const Case& c) {
   std::mt19937 random(c.seed);
   const double density = std::uniform_real_distribution<double>(0.05, 0.6)(random);
@@ -110,10 +118,7 @@ void runCase(const Case& c, const Kernel& kernel) {
   SCOPED_TRACE(::testing::Message() << "GRO " << c.gro << " EDGE " << c.edge << " seed " << c.seed);
   TestEngine engine(kMorvaneDisplay, kernel);
   oracle::World world;
-  engine.GRO = static_cast<std::int16_t>(c.gro);
-  engine.checkParameters();
-  world.GRO = c.gro;
-  engine.EDGE = world.EDGE = c.edge;
+  shapeBoth(engine, world, c.gro, c.edge);
   randomise(engine, world, c);
   for (int generation = 0; generation < 3; ++generation) {
     if (c.edge) updateMargins(engine, world);
@@ -252,10 +257,7 @@ TEST_P(EngineDifferential, ColoursStructuresAcrossTheRowsWherePackedWordsMeet) {
                                         << " (GRO " << c.gro << ", EDGE " << c.edge << ")");
       TestEngine engine(kMorvaneDisplay, *GetParam());
       oracle::World world;
-      engine.GRO = static_cast<std::int16_t>(c.gro);
-      engine.checkParameters();
-      world.GRO = c.gro;
-      engine.EDGE = world.EDGE = c.edge;
+      shapeBoth(engine, world, c.gro, c.edge);
       ASSERT_EQ(engine.RULES, world.RULES);
       ASSERT_EQ(engine.RULESBOO, world.RULESBOO);
       std::vector<std::pair<int, int>> placed;
@@ -305,10 +307,7 @@ TEST_P(EngineDifferential, CensusCountsWhatTheColouringPaintsAndEveryFitOfEachTe
     SCOPED_TRACE(::testing::Message() << "GRO " << c.gro << " EDGE " << c.edge);
     TestEngine engine(kMorvaneDisplay, *GetParam());
     oracle::World world;
-    engine.GRO = static_cast<std::int16_t>(c.gro);
-    engine.checkParameters();
-    world.GRO = c.gro;
-    engine.EDGE = world.EDGE = c.edge;
+    shapeBoth(engine, world, c.gro, c.edge);
     randomise(engine, world, c);
     engine.RULES = world.RULES = {0, 0, 2, 1, 0, 0, 0, 0, 0};
     // Some generations of Life, so that the soup holds structures of every class.
