@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Fuzzes: builds the fuzz targets (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) in a build of their own, replays a target's corpus as that
-# build's test, then fuzzes the target from its corpus for SECONDS seconds and prints the
-# inputs it added, with the inputs run per second. The targets: display_fuzz (the window
-# library, tests/fuzz/display_fuzz.cpp, corpus tests/fuzz/corpus) and rle_fuzz
-# (morvane_batch's RLE reader, tests/fuzz/rle_fuzz.cpp, corpus tests/fuzz/rle_corpus).
+# build's test, then fuzzes the target from its corpus for SECONDS seconds and says how
+# many inputs it added, and where, with the inputs run per second. The targets:
+# display_fuzz (the window library, tests/fuzz/display_fuzz.cpp, corpus tests/fuzz/corpus)
+# and rle_fuzz (morvane_batch's RLE reader, tests/fuzz/rle_fuzz.cpp, corpus
+# tests/fuzz/rle_corpus).
 # Only the corpus of the target fuzzed is replayed.
 #   scripts/fuzz.sh [SECONDS] [BUILD_DIR] [TARGET]  (default: 600 s in build-fuzz, display_fuzz)
 # New inputs go to BUILD_DIR/new-corpus (emptied first); an input that reached a fault
@@ -51,5 +52,4 @@ fi
 grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|display_fuzz:)' "$dir/fuzz.log" || true
 awk -v seconds="$seconds" '/^display_fuzz: [0-9]+ calls/ { printf "%.0f calls/s\n", $2 / seconds }' \
   "$dir/fuzz.log"
-echo "== new inputs ($(find "$new" -type f | wc -l)), in $new:"
-find "$new" -type f -printf '%f\n' | sort
+echo "== $(find "$new" -type f | wc -l) new inputs, in $new"

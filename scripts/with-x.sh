@@ -26,19 +26,38 @@ number=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
 xvfb=$!
 wm=""
-cleanup() { kill $wm "$xvfb" 2>/dev/null || true; wait 2>/dev/null || true; rm -f "$number"; }
+cleanup() { kill $wm "$xvfb" 2>/dev/null || true; wait 2>/dev/null || true; rm -f "$number" "${wm_log:-}"; }
 trap cleanup EXIT
 await "Xvfb did not start" eval '[ "$(wc -l <"$number")" -ge 1 ]'
 export DISPLAY=":$(head -n1 "$number")"
 await "Xvfb did not take connections on $DISPLAY" eval 'xdpyinfo >/dev/null 2>&1'
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
 # A window mapped while the window manager is still starting may never be managed,
 # and SDL waits for ever for it to be shown; one managed late is moved into its frame
 # under a test's pointer: wait until the manager has taken the screen (it names itself
-# on the root window), then a little longer for it to settle.
-await "openbox did not take the screen of $DISPLAY" \
-  eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+# on the root window), then a little longer for it to settle. On a busy machine that can
+# take a while; an openbox that ended without taking it is started again, twice at most.
+wm_log=$(mktemp)
+start_wm() { openbox --sm-disable >"$wm_log" 2>&1 & wm=$!; }
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+start_wm
+starts=1 end=$((SECONDS + 60))
+until wm_ready; do
+  if ! kill -0 "$xvfb" 2>/dev/null; then
+    echo "with-x.sh: Xvfb on $DISPLAY ended while openbox was starting" >&2
+    exit 1
+  fi
+  if ! kill -0 "$wm" 2>/dev/null && ((starts < 3)); then
+    start_wm
+    starts=$((starts + 1))
+  fi
+  if ((SECONDS >= end)) || ! kill -0 "$wm" 2>/dev/null; then
+    echo "with-x.sh: openbox did not take the screen of $DISPLAY (started $starts times in" \
+      "$SECONDS s); its last words:" >&2
+    tail -n 5 "$wm_log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
 sleep 0.5
 status=0
 "$@" || status=$?
