@@ -42,11 +42,12 @@ END {
   row("engine pass GRO 1000 (wrap,step,count,commit)", sprintf("%.1f us", e), sprintf("%.0f us", o), times(e, o), "<= 15 us")
   e = us["ColourEngine/1000"]; o = us["ColourOracle/1000"]
   row("colouring GRO 1000 (ref: literal scan)", sprintf("%.3f ms", e / 1e3), sprintf("%.1f ms", o / 1e3), times(e, o), "<= 0.15 ms")
-  # The world pass per kernel; ratio: its time over the native generic kernel time.
+  # The world pass per kernel; ratio: its time over the native generic kernel time. The
+  # AVX2 kernel's goal is 1.6 times the AVX-512 one's.
   g = rate["WorldPassKernel/generic/1000"]
   split("avx512 avx2 generic simd128 generic", kernel, " ")
   split("native native native wasm wasm", build, " ")
-  split("<= 15 us|<= 1.6x avx512||<= 1.00x|<= 2.00x", kernelGoal, "|")
+  split("<= 15 us|<= 24 us||<= 1.00x|<= 2.00x", kernelGoal, "|")
   for (n = 1; n <= 5; n++) {
     r = rate[(build[n] == "wasm" ? "wasm-" : "") "WorldPassKernel/" kernel[n] "/1000"]
     row("world pass GRO 1000, " build[n] " " kernel[n] " (ref: native generic)",

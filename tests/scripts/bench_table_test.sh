@@ -35,7 +35,7 @@ check() {
 
 check "engine pass GRO 1000 (wrap,step,count,commit)" "10.6 us|5300 us|500.0x|<= 15 us"
 check "colouring GRO 1000 (ref: literal scan)" "0.180 ms|20.0 ms|111.1x|<= 0.15 ms"
-check "world pass GRO 1000, native avx2 (ref: native generic)" "21.4 us|34.5 us|0.62x|<= 1.6x avx512"
+check "world pass GRO 1000, native avx2 (ref: native generic)" "21.4 us|34.5 us|0.62x|<= 24 us"
 check "world pass GRO 1000, wasm simd128 (ref: native generic)" "35.9 us|34.5 us|1.04x|<= 1.00x"
 check "world pass GRO 1000, wasm generic (ref: native generic)" "not run|34.5 us|-|<= 2.00x"
 check "batch census generation GRO 1000 (ref: generation + colouring)" "250 us|242 us|1.03x|<= 1.00x"
