@@ -32,8 +32,7 @@ say "checking the Debian packages needed (scripts/install-deps.sh)"
 say "configuring and building the benchmarks and the programs in $dir"
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_TESTS=OFF -DMORVANE_BENCH=ON >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target engine_bench programs_bench batch_bench morvane morvane_display morvane_display2 >/dev/null
-# The figures, kept for the table to be made again (scripts/bench-table.awk).
-out=$dir/figures
+out=$dir/figures  # kept: the table can be made again from them
 rm -rf "$out"
 mkdir -p "$out"
 
